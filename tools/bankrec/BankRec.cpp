@@ -16,9 +16,9 @@
 //
 // Usage: bankrec [--espeak-data DIR] [--voice NAME]... <dir>
 // With --voice, only the voices named are recorded; the other files are left as they are.
-// espeak-ng carries noise state from take to take, so a voice's rr slots then differ from
-// the ones a run of all ten gives it (the rest of the bank is the same).
+// Each voice is recorded in a process of its own, so its bank is the same either way.
 #include <espeak-ng/speak_lib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "banks/BankText.h"
@@ -853,6 +854,30 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
   return text;
 }
 
+// Records bank `bank` into `out` with a speaker of its own under `work`, its messages going
+// to work/log.txt; 0 when the bank is written.
+int RecordVoice(int bank, const fs::path& installed, const fs::path& work, const fs::path& out) {
+  std::error_code ignored;
+  fs::create_directories(work, ignored);
+  if (!std::freopen((work / "log.txt").c_str(), "w", stdout)) return 1;
+  int status = 0;
+  try {
+    Speaker speaker(installed, work);
+    PitchFinder pitch(speaker, bank);
+    const std::string text = RecordBank(bank, speaker, pitch, work);
+    const fs::path file = out / (std::string(Voices[bank].name) + ".bank");
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f << text;
+    if (!f.flush()) throw RecordingError("cannot write " + file.string());
+  } catch (const std::exception& e) {
+    std::printf("bankrec: %s\n", e.what());
+    std::cerr << "bankrec: " << e.what() << "\n";
+    status = 1;
+  }
+  std::fflush(stdout);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -879,25 +904,43 @@ int main(int argc, char** argv) {
   }
   const fs::path out = args[0];
   const fs::path work = fs::temp_directory_path() / ("orv-bankrec-" + std::to_string(getpid()));
+  std::vector<int> chosen;
+  for (int b = 0; b < Banks; ++b)
+    if (only.empty() || std::find(only.begin(), only.end(), Voices[b].name) != only.end())
+      chosen.push_back(b);
   int status = 0;
-  try {
-    fs::remove_all(work);
-    Speaker speaker(installed, work);
-    for (int b = 0; b < Banks; ++b) {
-      if (!only.empty() && std::find(only.begin(), only.end(), Voices[b].name) == only.end())
-        continue;
-      PitchFinder pitch(speaker, b);
-      const std::string text = RecordBank(b, speaker, pitch, work);
-      const fs::path file = out / (std::string(Voices[b].name) + ".bank");
-      std::ofstream f(file, std::ios::binary | std::ios::trunc);
-      f << text;
-      if (!f.flush()) throw RecordingError("cannot write " + file.string());
-    }
-  } catch (const std::exception& e) {
-    std::cerr << "bankrec: " << e.what() << "\n";
-    status = 1;
-  }
   std::error_code ignored;
+  fs::remove_all(work, ignored);
+  fs::create_directories(work, ignored);
+  // Each voice is recorded by a process of its own, a few at a time: espeak-ng carries
+  // noise state from take to take and cannot be started a second time in one process, so
+  // only a fresh process makes a voice's bank the same whichever voices are recorded with it.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::map<pid_t, int> running;
+  auto reap = [&] {
+    int wstatus = 0;
+    const pid_t pid = wait(&wstatus);
+    if (pid <= 0) return;
+    if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) status = 1;
+    running.erase(pid);
+  };
+  for (int b : chosen) {
+    while (running.size() >= cores) reap();
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid < 0) {
+      std::cerr << "bankrec: cannot start a recording process\n";
+      status = 1;
+      break;
+    }
+    if (pid == 0) _exit(RecordVoice(b, installed, work / std::to_string(b), out));
+    running[pid] = b;
+  }
+  while (!running.empty()) reap();
+  for (int b : chosen) {
+    std::ifstream log(work / std::to_string(b) / "log.txt", std::ios::binary);
+    std::cout << log.rdbuf();
+  }
   fs::remove_all(work, ignored);
   return status;
 }
