@@ -8,7 +8,7 @@
 //      F1/F2 of the stressed vowel of "papa", "pepe", "pipa", "popa" and "pupa", each word
 //      spoken as a sentence of its own ("--" where fewer than two resonances are found, "*"
 //      after a pair outside the vowel's Spanish region), the share of the text's energy
-//      below 300 Hz and the level of the bands 1-2, 2-3 and 3-4 kHz;
+//      below 300 Hz, its level and the level of the bands 1-2, 2-3 and 3-4 kHz;
 //   2. the click sweep: clicks per second over the text at pitch 20, 40, 80, 110, 200 and
 //      400 and timbres 0 to 9, the preset's other settings, with the slot that clicks most
 //      in the voice's worst cell and the clicks that cell holds before the volume step;
@@ -257,11 +257,11 @@ int main(int argc, char** argv) {
 
   std::printf("%zu sentences; first item of each voice, 22050 samples/s\n\n", sentences.size());
   std::printf(
-      "Preset: clicks, vowels of single words, spectrum (dB of the whole below 300 Hz "
-      "in %%; bands in dB of full scale)\n");
+      "Preset: clicks, vowels of single words, spectrum (share of the whole below 300 Hz "
+      "in %%; the whole and its bands in dB of full scale)\n");
   std::printf("%-9s %5s %8s %8s", "voice", "pitch", "seconds", "clicks/s");
   for (const bankrec::VowelRegion& r : Words) std::printf("  %11s", r.word);
-  std::printf("  %6s %6s %6s %6s\n", "<300Hz", "1-2k", "2-3k", "3-4k");
+  std::printf("  %6s %6s %6s %6s %6s\n", "<300Hz", "all", "1-2k", "2-3k", "3-4k");
   for (int bank = 0; bank < banks::BankCount; ++bank) {
     const Cell& c = preset(bank);
     std::printf("%-9s %5d %8.2f %8.2f", name(bank).c_str(), PresetPitch(bank), c.seconds,
@@ -275,6 +275,7 @@ int main(int argc, char** argv) {
     }
     const double norm = c.seconds * Rate * 32767.0 * 32767.0 * 0.375;  // Hann power
     std::printf("  %5.1f%%", c.all > 0 ? 100 * c.band[0] / c.all : 0.0);
+    std::printf(" %6.1f", 10 * std::log10(c.all / norm));
     for (int b = 1; b < BandCount; ++b) std::printf(" %6.1f", 10 * std::log10(c.band[b] / norm));
     std::printf("\n");
   }
