@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,30 +77,6 @@ struct Setting {
   int pitch = 40, timbre = 0;
 };
 
-// Energy in bands (Hz) and in all, by Hann-windowed frames of 2048 samples.
-constexpr double Bands[][2] = {{0, 300}, {1000, 2000}, {2000, 3000}, {3000, 4000}};
-constexpr int BandCount = 4;
-
-void BandEnergy(const Wave& x, double* band, double& all) {
-  constexpr int N = 2048;
-  std::vector<std::complex<double>> a(N);
-  for (std::size_t at = 0; at + N <= x.size(); at += N / 2) {
-    double e = 0;
-    for (int i = 0; i < N; ++i) {
-      const double w = x[at + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / N));
-      a[i] = w;
-      e += w * w;
-    }
-    all += e;
-    bankrec::Fft(a);
-    for (int b = 0; b < BandCount; ++b) {
-      const int lo = static_cast<int>(std::ceil(Bands[b][0] * N / Rate));
-      const int hi = static_cast<int>(Bands[b][1] * N / Rate);
-      for (int k = lo; k <= hi; ++k) band[b] += (k == 0 ? 1.0 : 2.0) * std::norm(a[k]) / N;
-    }
-  }
-}
-
 // The first run of at least four 5 ms frames louder than a fifth of the loudest frame: in a
 // word that starts with a consonant, its first vowel (a burst is shorter).
 bool FirstVowel(const Wave& x, int& from, int& to) {
@@ -138,7 +113,7 @@ struct Cell {
   int unscaledClicks;  // before the volume step
   int clicksBySlot[banks::SlotCount];
   // preset only
-  double band[BandCount], all;
+  bankrec::BandEnergy bands;
   double wordF1[5], wordF2[5];
   bool wordFound[5];
   bankrec::RunningVowels::Vowel vowels[5];
@@ -167,7 +142,7 @@ void Measure(Cell& c, const std::vector<std::string>& sentences, const fs::path&
         if (at >= p.start && at < p.start + p.length) ++c.clicksBySlot[p.slot];
     }
     if (!c.preset) continue;
-    BandEnergy(x, c.band, c.all);
+    c.bands.Add(x);
     if (c.sentences < MaxSentences) {
       c.peakRatio[c.sentences] = bankrec::PeakRatio(unscaled);
       c.dc[c.sentences++] = bankrec::Offset(x);
@@ -273,10 +248,8 @@ int main(int argc, char** argv) {
       else
         std::printf("  %11s", "--");
     }
-    const double norm = c.seconds * Rate * 32767.0 * 32767.0 * 0.375;  // Hann power
-    std::printf("  %5.1f%%", c.all > 0 ? 100 * c.band[0] / c.all : 0.0);
-    std::printf(" %6.1f", 10 * std::log10(c.all / norm));
-    for (int b = 1; b < BandCount; ++b) std::printf(" %6.1f", 10 * std::log10(c.band[b] / norm));
+    std::printf("  %5.1f%% %6.1f", 100 * c.bands.Share(0), c.bands.Level());
+    for (int b = 1; b < bankrec::BandEnergy::Count; ++b) std::printf(" %6.1f", c.bands.Level(b));
     std::printf("\n");
   }
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 
 #include "speech/Letters.h"
 #include "speech/SpeechSettings.h"
 #include "speech/SynthesisSteps.h"
+#include "tools/bankrec/Joins.h"
 
 namespace bankrec {
 
@@ -157,6 +160,33 @@ double RunningVowels::ClosestPair(int& a, int& b) const {
       }
     }
   return closest;
+}
+
+void BandEnergy::Add(const Wave& x) {
+  constexpr int N = 2048;
+  std::vector<std::complex<double>> a(N);
+  samples_ += static_cast<double>(x.size());
+  for (std::size_t at = 0; at + N <= x.size(); at += N / 2) {
+    double e = 0;
+    for (int i = 0; i < N; ++i) {
+      const double w = x[at + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / N));
+      a[i] = w;
+      e += w * w;
+    }
+    all_ += e;
+    Fft(a);
+    for (int b = 0; b < Count; ++b) {
+      const int lo = static_cast<int>(std::ceil(Bands[b][0] * N / Rate));
+      const int hi = static_cast<int>(Bands[b][1] * N / Rate);
+      for (int k = lo; k <= hi; ++k) energy_[b] += (k == 0 ? 1.0 : 2.0) * std::norm(a[k]) / N;
+    }
+  }
+}
+
+double BandEnergy::Level(int b) const {
+  // Half-overlapped Hann frames weigh each sample 0.375 on average in power.
+  const double full = samples_ * 32767.0 * 32767.0 * 0.375;
+  return 10 * std::log10((b < 0 ? all_ : energy_[b]) / full);
 }
 
 double Offset(const Wave& x) {

@@ -70,6 +70,23 @@ class RunningVowels {
   int inRegion_[5] = {};
 };
 
+// The energy of speech in bands, summed over the sentences added, by Hann-windowed frames of
+// 2048 samples: below 300 Hz, 1-2, 2-3 and 3-4 kHz.
+class BandEnergy {
+ public:
+  static constexpr double Bands[][2] = {{0, 300}, {1000, 2000}, {2000, 3000}, {3000, 4000}};
+  static constexpr int Count = 4;
+  void Add(const Wave& x);
+  // The share of the whole in band b; the level of band b, or of the whole with b = -1, in
+  // dB of full scale over the samples added.
+  double Share(int b) const { return all_ > 0 ? energy_[b] / all_ : 0; }
+  double Level(int b = -1) const;
+
+ private:
+  double energy_[Count] = {};
+  double all_ = 0, samples_ = 0;
+};
+
 // The offset of a sentence: the mean of its non-zero samples in percent of full scale.
 double Offset(const Wave& x);
 
