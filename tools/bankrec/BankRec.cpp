@@ -432,6 +432,15 @@ class PitchFinder {
 
 // ---------------------------------------------------------------------------------------
 
+// The top of a voice's pitch range in running speech: stressed vowels reach it.
+int TopHz(int bank) { return bank % 2 ? 238 : 133; }
+
+// The longest period the engine repeats whole at `hz`: longer ones it cuts from both ends
+// to the pitch period and fades over their outer quarters.
+int LongestWholeAt(int hz) {
+  return (static_cast<int>(std::lround(22050.0 / (hz + 1) * 2)) - 1) / 2;
+}
+
 int LevelIn(int lo, int hi, double frac) {
   return lo + static_cast<int>(std::lround((hi - lo) * std::clamp(frac, 0.0, 1.0)));
 }
@@ -494,7 +503,7 @@ class Recorder {
       const int first = std::max(from, mid - 5 * length), last = std::min(to, mid + 5 * length);
       const Wave plain(t.wave.begin() + first, t.wave.begin() + last);
       const int centre = mid - first - length / 2;
-      const int highHz = bank % 2 ? 238 : 133;
+      const int highHz = TopHz(bank);
       double f1 = 0, f2 = 0;
       const bool resolved =
           FirstFormants(Wave(plain.begin() + centre, plain.begin() + centre + length), f1, f2);
@@ -617,26 +626,44 @@ class Recorder {
   PitchFinder& pitch_;
 };
 
-// Vowel period lengths inside each vowel's range whose mean is the voice's vowel period.
-std::vector<int> VowelLengths(int period) {
+constexpr int U = 4;  // u among the vowels
+
+// Vowel period lengths inside each vowel's range whose mean is the voice's vowel period,
+// u no longer than `uLongest`: the other vowels make up the mean first, as far as their
+// ranges let them.
+std::vector<int> VowelLengths(int period, int uLongest) {
   std::vector<int> len;
   int sum = 0;
   for (int v = 0; v < Vowels; ++v) {
-    len.push_back(std::clamp(period, Table[v].minLen, Table[v].maxLen));
+    const int wanted = v == U ? std::min(period, uLongest) : period;
+    len.push_back(std::clamp(wanted, Table[v].minLen, Table[v].maxLen));
     sum += len.back();
   }
   int diff = period * Vowels - sum;
-  for (bool moved = true; diff != 0 && moved;) {
-    moved = false;
-    for (int v = 0; v < Vowels && diff != 0; ++v) {
-      int step = diff > 0 ? 1 : -1;
-      if (len[v] + step < Table[v].minLen || len[v] + step > Table[v].maxLen) continue;
-      len[v] += step;
-      diff -= step;
-      moved = true;
+  for (bool othersFirst : {true, false})
+    for (bool moved = true; diff != 0 && moved;) {
+      moved = false;
+      for (int v = 0; v < Vowels && diff != 0; ++v) {
+        int step = diff > 0 ? 1 : -1;
+        if (othersFirst && v == U) continue;
+        if (len[v] + step < Table[v].minLen || len[v] + step > Table[v].maxLen) continue;
+        len[v] += step;
+        diff -= step;
+        moved = true;
+      }
     }
-  }
   return len;
+}
+
+// Whether a u period still reads as u, by the running-speech measure, as the engine renders
+// it at `hz`: cut from both ends to the pitch period and faded over its outer quarters when
+// longer. u's first two formants lie closest together, and that fade can blur them into one.
+bool ReadsAsU(const Wave& u, int level, int hz) {
+  const Wave p = RenderedPeriod(u, Voicing * Peak(u) / (level * 327.67), hz);
+  Wave run;
+  while (run.size() < 1100) run.insert(run.end(), p.begin(), p.end());
+  double f1 = 0, f2 = 0;
+  return VowelFormants(run, f1, f2) && VowelRegions[U].Holds(f1, f2);
 }
 
 std::string Checked(const Wave& w, int level, const std::string& slot, const Phoneme& p) {
@@ -737,26 +764,44 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
 
   std::printf("%s (bank %d)\n", voice.name, bank);
   std::vector<Turns> turns;
-  const std::vector<int> lengths = VowelLengths(voice.period);
   double sum = 0;
-  for (int v = 0; v < Vowels; ++v) {
-    const Phoneme& p = Table[v];
-    const std::string slot = SlotName(bank, p.base, p.label);
-    const int level = LevelIn(p.minPeak, p.maxPeak, voice.loud);
-    Period per = rec.CutPeriod(bank, slot, std::string("'") + p.speak + ":", p.speak, lengths[v],
-                               0.5, false, level);
-    vowels[v] = per.wave;
-    sum += per.measured;
-    per.wave = per.options.front();
-    turns.push_back({p.base, level, per.options});
-    double f1 = 0, f2 = 0;
-    FirstFormants(per.wave, f1, f2);
-    std::printf(
-        "  %s: period %d (measured %.2f, %d Hz, setting %d), step %.3f, F1 %.0f F2 %.0f, %zu "
-        "turns\n",
-        Shown(p.label).c_str(), lengths[v], per.measured, per.setting.hz, per.setting.pitch,
-        per.wrap, f1, f2, per.options.size());
-    slots[p.base] = Checked(per.wave, level, slot, p);
+  // The vowels at the lengths given; true when u still reads as u at the top of the voice's
+  // pitch range.
+  auto recordVowels = [&](const std::vector<int>& lengths) {
+    turns.clear();
+    sum = 0;
+    bool uHolds = true;
+    for (int v = 0; v < Vowels; ++v) {
+      const Phoneme& p = Table[v];
+      const std::string slot = SlotName(bank, p.base, p.label);
+      const int level = LevelIn(p.minPeak, p.maxPeak, voice.loud);
+      Period per = rec.CutPeriod(bank, slot, std::string("'") + p.speak + ":", p.speak, lengths[v],
+                                 0.5, false, level);
+      vowels[v] = per.wave;
+      sum += per.measured;
+      per.wave = per.options.front();
+      turns.push_back({p.base, level, per.options});
+      double f1 = 0, f2 = 0;
+      FirstFormants(per.wave, f1, f2);
+      std::printf(
+          "  %s: period %d (measured %.2f, %d Hz, setting %d), step %.3f, F1 %.0f F2 %.0f, %zu "
+          "turns\n",
+          Shown(p.label).c_str(), lengths[v], per.measured, per.setting.hz, per.setting.pitch,
+          per.wrap, f1, f2, per.options.size());
+      slots[p.base] = Checked(per.wave, level, slot, p);
+      if (v == U) uHolds = ReadsAsU(per.wave, level, TopHz(bank));
+    }
+    return uHolds;
+  };
+  // u at the voice's period, unless the engine's cut at the top of the voice's pitch range
+  // blurs it; then no longer than the engine keeps whole there.
+  const int uWhole = LongestWholeAt(TopHz(bank));
+  std::vector<int> lengths = VowelLengths(voice.period, voice.period);
+  if (!recordVowels(lengths) && lengths[U] > uWhole) {
+    std::printf("  u blurs when cut at %d Hz: the vowels again, u at most %d samples\n",
+                TopHz(bank), uWhole);
+    lengths = VowelLengths(voice.period, uWhole);
+    recordVowels(lengths);
   }
   if (std::fabs(sum / Vowels - voice.period) > 1)
     throw RecordingError(std::string(voice.name) + ": mean vowel period " +
