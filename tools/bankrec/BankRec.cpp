@@ -339,8 +339,11 @@ class Speaker {
 
   // Speaks `phonemes` with the voice of `bank` at variant pitch `hz` and pitch setting
   // `pitch` (0 to 50), at `rate` words per minute.
-  Take Say(int bank, int hz, int pitch, int rate, const std::string& phonemes) {
-    const std::string variant = Variant(bank, hz);
+  // `extra`: variant-file lines after the voice's own (a later line for a formant overrides
+  // the voice's).
+  Take Say(int bank, int hz, int pitch, int rate, const std::string& phonemes,
+           const std::string& extra = "") {
+    const std::string variant = Variant(bank, hz, extra);
     if (espeak_SetVoiceByName(("es+" + variant).c_str()) != EE_OK)
       throw RecordingError("espeak-ng has no voice es+" + variant);
     espeak_SetParameter(espeakRANGE, 0, 0);
@@ -363,13 +366,20 @@ class Speaker {
  private:
   // The variant file of a voice at one pitch. espeak-ng speaks 9 Hz below the pitch that
   // a voice file names (the pitch finder measures, so this only matters for reading).
-  std::string Variant(int bank, int hz) {
-    const std::string name = "orv" + std::to_string(bank) + "f" + std::to_string(hz);
+  std::string Variant(int bank, int hz, const std::string& extra) {
+    std::string tract = Voices[bank].tract + extra;
+    std::string name = "orv" + std::to_string(bank) + "f" + std::to_string(hz);
+    // Each distinct set of extra lines gets its own file.
+    if (!extra.empty()) {
+      auto at = std::find(extras_.begin(), extras_.end(), extra);
+      if (at == extras_.end()) at = extras_.insert(extras_.end(), extra);
+      name += "x" + std::to_string(at - extras_.begin());
+    }
     const fs::path file = variants_ / name;
     if (!fs::exists(file)) {
       std::ofstream f(file, std::ios::binary);
       f << "language variant\nname " << name << "\n"
-        << Voices[bank].tract << "pitch " << hz << " " << hz << "\n"
+        << tract << "pitch " << hz << " " << hz << "\n"
         << "flutter 0\nroughness 0\necho 0 0\nbreath 0\n";
       if (!f.flush()) throw RecordingError("cannot write " + file.string());
     }
@@ -378,6 +388,7 @@ class Speaker {
 
   fs::path root_;
   fs::path variants_;
+  std::vector<std::string> extras_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -433,6 +444,15 @@ class PitchFinder {
 
 // ---------------------------------------------------------------------------------------
 
+// The top of a voice's pitch range in running speech: stressed vowels reach it.
+int TopHz(int bank) { return bank % 2 ? 238 : 133; }
+
+// The longest period the engine repeats whole at `hz`: longer ones it cuts from both ends
+// to the pitch period and fades over their outer quarters.
+int LongestWholeAt(int hz) {
+  return (static_cast<int>(std::lround(22050.0 / (hz + 1) * 2)) - 1) / 2;
+}
+
 int LevelIn(int lo, int hi, double frac) {
   return lo + static_cast<int>(std::lround((hi - lo) * std::clamp(frac, 0.0, 1.0)));
 }
@@ -459,6 +479,9 @@ class Recorder {
  public:
   Recorder(Speaker& speaker, PitchFinder& pitch) : speaker_(speaker), pitch_(pitch) {}
 
+  // Variant-file lines added to the voice's own for the periods cut next.
+  std::string extraTract;
+
   // One period of exactly `length` samples of the phoneme `name` in `phonemes`, spoken at
   // the pitch that gives that period within `tolerance` samples. With `adopt`, the period
   // is cut at the length measured instead.
@@ -468,7 +491,7 @@ class Recorder {
     std::string seen;
     for (const auto& s : pitch_.For(length)) {
       if (++tries > 6) break;
-      Take t = speaker_.Say(bank, s.hz, s.pitch, 100, phonemes);
+      Take t = speaker_.Say(bank, s.hz, s.pitch, 100, phonemes, extraTract);
       auto [from, to] = t.Segment(name);
       const int span = to - from;
       if (span < 2 * length + 200)
@@ -495,7 +518,7 @@ class Recorder {
       const int first = std::max(from, mid - 5 * length), last = std::min(to, mid + 5 * length);
       const Wave plain(t.wave.begin() + first, t.wave.begin() + last);
       const int centre = mid - first - length / 2;
-      const int highHz = bank % 2 ? 238 : 133;
+      const int highHz = TopHz(bank);
       double f1 = 0, f2 = 0;
       const bool resolved =
           FirstFormants(Wave(plain.begin() + centre, plain.begin() + centre + length), f1, f2);
@@ -618,26 +641,58 @@ class Recorder {
   PitchFinder& pitch_;
 };
 
-// Vowel period lengths inside each vowel's range whose mean is the voice's vowel period.
-std::vector<int> VowelLengths(int period) {
+constexpr int U = 4;  // u among the vowels
+
+// Vowel period lengths inside each vowel's range whose mean is the voice's vowel period,
+// u no longer than `uLongest`: the other vowels make up the mean first, as far as their
+// ranges let them.
+std::vector<int> VowelLengths(int period, int uLongest) {
   std::vector<int> len;
   int sum = 0;
   for (int v = 0; v < Vowels; ++v) {
-    len.push_back(std::clamp(period, Table[v].minLen, Table[v].maxLen));
+    const int wanted = v == U ? std::min(period, uLongest) : period;
+    len.push_back(std::clamp(wanted, Table[v].minLen, Table[v].maxLen));
     sum += len.back();
   }
   int diff = period * Vowels - sum;
-  for (bool moved = true; diff != 0 && moved;) {
-    moved = false;
-    for (int v = 0; v < Vowels && diff != 0; ++v) {
-      int step = diff > 0 ? 1 : -1;
-      if (len[v] + step < Table[v].minLen || len[v] + step > Table[v].maxLen) continue;
-      len[v] += step;
-      diff -= step;
-      moved = true;
+  for (bool othersFirst : {true, false})
+    for (bool moved = true; diff != 0 && moved;) {
+      moved = false;
+      for (int v = 0; v < Vowels && diff != 0; ++v) {
+        int step = diff > 0 ? 1 : -1;
+        if (othersFirst && v == U) continue;
+        if (len[v] + step < Table[v].minLen || len[v] + step > Table[v].maxLen) continue;
+        len[v] += step;
+        diff -= step;
+        moved = true;
+      }
     }
-  }
   return len;
+}
+
+// Whether a u period still reads as u, by the running-speech measure, as the engine renders
+// it over the upper half of the voice's pitch range, up to `topHz`: cut from both ends to
+// the pitch period and faded over its outer quarters when longer, else followed by the
+// voicing wave alone. u's first two formants lie closest together, and either can blur them
+// into one.
+bool ReadsAsU(const Wave& u, int level, int topHz) {
+  for (int k = 3; k <= 6; ++k) {
+    const Wave p = RenderedPeriod(u, Voicing * Peak(u) / (level * 327.67), topHz * k / 6);
+    Wave run;
+    while (run.size() < 1100) run.insert(run.end(), p.begin(), p.end());
+    double f1 = 0, f2 = 0;
+    if (!VowelFormants(run, f1, f2) || !VowelRegions[U].Holds(f1, f2)) return false;
+  }
+  return true;
+}
+
+// A variant-file line that keeps the second formant of `tract` where it is but makes it
+// stronger and narrower.
+std::string StrongerSecondFormant(const std::string& tract) {
+  const std::string key = "formant 2 ";
+  const std::size_t at = tract.find(key);
+  const int scale = at == std::string::npos ? 100 : std::atoi(tract.c_str() + at + key.size());
+  return key + std::to_string(scale) + " 130 100\n";
 }
 
 std::string Checked(const Wave& w, int level, const std::string& slot, const Phoneme& p) {
@@ -738,27 +793,56 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
 
   std::printf("%s (bank %d)\n", voice.name, bank);
   std::vector<Turns> turns;
-  const std::vector<int> lengths = VowelLengths(voice.period);
-  double sum = 0;
-  for (int v = 0; v < Vowels; ++v) {
+  // One vowel at `length` samples; false for a u that no longer reads as u high in the
+  // voice's pitch range.
+  std::vector<double> measured(Vowels);
+  turns.resize(Vowels);
+  auto recordVowel = [&](int v, int length) {
     const Phoneme& p = Table[v];
     const std::string slot = SlotName(bank, p.base, p.label);
     const int level = LevelIn(p.minPeak, p.maxPeak, voice.loud);
-    Period per = rec.CutPeriod(bank, slot, std::string("'") + p.speak + ":", p.speak, lengths[v],
-                               0.5, false, level);
+    Period per = rec.CutPeriod(bank, slot, std::string("'") + p.speak + ":", p.speak, length, 0.5,
+                               false, level);
     vowels[v] = per.wave;
-    sum += per.measured;
+    measured[v] = per.measured;
     per.wave = per.options.front();
-    turns.push_back({p.base, level, per.options});
+    turns[v] = {p.base, level, per.options};
     double f1 = 0, f2 = 0;
     FirstFormants(per.wave, f1, f2);
     std::printf(
         "  %s: period %d (measured %.2f, %d Hz, setting %d), step %.3f, F1 %.0f F2 %.0f, %zu "
         "turns\n",
-        Shown(p.label).c_str(), lengths[v], per.measured, per.setting.hz, per.setting.pitch,
-        per.wrap, f1, f2, per.options.size());
+        Shown(p.label).c_str(), length, per.measured, per.setting.hz, per.setting.pitch, per.wrap,
+        f1, f2, per.options.size());
     slots[p.base] = Checked(per.wave, level, slot, p);
+    return v != U || ReadsAsU(per.wave, level, TopHz(bank));
+  };
+  auto recordVowels = [&](const std::vector<int>& lengths) {
+    bool holds = true;
+    for (int v = 0; v < Vowels; ++v) holds = recordVowel(v, lengths[v]) && holds;
+    return holds;
+  };
+  // u at the voice's period, unless the engine's rendering high in the voice's pitch range
+  // blurs it: then no longer than the engine keeps whole at the top, the other vowels longer.
+  // A u that still blurs (in a short period its weak second formant is smeared into the
+  // first) is spoken again with that formant stronger and narrower.
+  const int uWhole = LongestWholeAt(TopHz(bank));
+  std::vector<int> lengths = VowelLengths(voice.period, voice.period);
+  bool uHolds = recordVowels(lengths);
+  if (!uHolds && lengths[U] > uWhole) {
+    std::printf("  u blurs up to %d Hz: the vowels again, u at most %d samples\n", TopHz(bank),
+                uWhole);
+    lengths = VowelLengths(voice.period, uWhole);
+    uHolds = recordVowels(lengths);
   }
+  if (!uHolds) {
+    std::printf("  u blurs up to %d Hz: u again, its second formant stronger\n", TopHz(bank));
+    rec.extraTract = StrongerSecondFormant(voice.tract);
+    recordVowel(U, lengths[U]);
+    rec.extraTract.clear();
+  }
+  double sum = 0;
+  for (double m : measured) sum += m;
   if (std::fabs(sum / Vowels - voice.period) > 1)
     throw RecordingError(std::string(voice.name) + ": mean vowel period " +
                          std::to_string(sum / Vowels) + " instead of " +
