@@ -681,9 +681,9 @@ struct Turns {
   std::vector<double> exposures;
 };
 
-// What an option's joins add to Miss, for the settings and sentences Miss does not speak:
-// beyond an exposure of about 4 the engine's rendering clicks at some of them.
-double JoinPenalty(double exposed) { return std::max(0.0, exposed - 4.0); }
+// What an option's joins add to Miss: the engine's rendering at the timbres and pitches
+// that Miss does not speak clicks beyond an exposure of about 4.
+double JoinPenalty(double exposed) { return 4 * std::max(0.0, exposed - 4.0); }
 
 // Sentences of our own for the choices below: each vowel stressed and unstressed, after and
 // before consonants, l, m, n and other vowels (Windows-1252).
@@ -734,10 +734,7 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
     vowels.Add(x, phones);
   }
   if (worst) *worst = largest;
-  // A sentence past 0.7 % costs more than its share of the RMS: a period choice that
-  // trades a few clicks for an offset beyond the limit seldom pays.
-  double miss =
-      std::sqrt(squares / std::size(CheckSentences)) / 0.25 + 3 * std::max(0.0, largest - 0.7);
+  double miss = std::sqrt(squares / std::size(CheckSentences)) / 0.25;
   for (int v = 0; v < 5; ++v) {
     const RunningVowels::Vowel r = vowels.Of(v);
     miss += 2 * (1 - r.Share());
@@ -745,16 +742,14 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
   }
   int a = 0, b = 0;
   miss += std::max(0.0, 6 - vowels.ClosestPair(a, b)) / 2;
-  // Clicks at the low pitches where the timbres that ramp, cut or reverse a period expose
-  // its inside, in clicks per second; four sentences a setting, in turn over all of them.
-  int next = 0;
-  for (int pitch : {20, 40, 80})
-    for (int timbre = 1; timbre <= 5; ++timbre) {
+  // Clicks at the low pitches where the timbres that cut a period to 3/4 or 4/5 and fade
+  // 1/9 of it expose its inside, in clicks per second.
+  for (int pitch : {20, 40})
+    for (int timbre : {3, 4}) {
       double seconds = 0;
       int clicks = 0;
       for (int s = 0; s < 4; ++s) {
-        const Wave x = Speak(voice, pitch, timbre,
-                             CheckSentences[next++ % std::size(CheckSentences)], wav.string());
+        const Wave x = Speak(voice, pitch, timbre, CheckSentences[s], wav.string());
         seconds += static_cast<double>(x.size()) / Rate;
         clicks += static_cast<int>(Clicks(x).size());
       }

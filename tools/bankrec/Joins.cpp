@@ -274,13 +274,6 @@ double ExposedJump(const Wave& period, double voicing, int timbre, int pitch) {
       x.push_back(0.5 * (v + last));
     }
   }
-  // The volume step scales the positive and the negative half-waves each to its own peak:
-  // where the period's peaks are unequal, the steps in the weaker half grow against the
-  // rest.
-  const double top = *std::max_element(x.begin(), x.end());
-  const double bottom = -*std::min_element(x.begin(), x.end());
-  if (top > 0 && bottom > 0)
-    for (double& v : x) v /= v > 0 ? top : bottom;
   const int n = static_cast<int>(x.size());
   std::vector<double> d(n, 0), sum(n + 1, 0);
   for (int i = 1; i < n; ++i) d[i] = x[i] - x[i - 1];
