@@ -460,7 +460,7 @@ struct Period {
   double measured;
   double wrap;
   double taper;    // share of the period tapered at each edge
-  double exposed;  // Exposure of the first option
+  double exposed;  // the lowest Exposure among the options
   PitchFinder::Setting setting;
   // The period smoothed and ready, as cut out of the take turned in phase by different
   // amounts, the best for the formants first.
@@ -563,8 +563,7 @@ class Recorder {
       p.wave = options.front().cut;
       p.wrap = options.front().wrap;
       p.taper = options.front().taper;
-      // The choice in sentences (Miss) sees only the options whose joins are about as
-      // smooth at every timbre as the smoothest one's: it hears too few settings to tell.
+      // Miss weighs each option's joins (JoinPenalty) with what it hears in sentences.
       double smoothest = 1e18;
       for (const Option& o : options)
         if (o.score < 10 || o.score == options.front().score)
