@@ -32,6 +32,7 @@
 #include <iterator>
 #include <map>
 #include <numbers>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -464,15 +465,28 @@ int RisingZeroAfter(const Wave& x, int n) {
   return static_cast<int>(x.size());
 }
 
+// The steepest join of a period over the timbres that shape its edges and the pitches
+// where it is a small part of the pitch period (see ExposedJump): above about 4, running
+// speech clicks at some of those settings.
+double Exposure(const Wave& period, double voicing) {
+  double worst = 0;
+  for (int pitch : {20, 40, 110})
+    for (int timbre = 0; timbre <= 5; ++timbre)
+      worst = std::max(worst, ExposedJump(period, voicing, timbre, pitch));
+  return worst;
+}
+
 struct Period {
   Wave wave;
   double measured;
   double wrap;
-  double taper;  // share of the period tapered at each edge
+  double taper;    // share of the period tapered at each edge
+  double exposed;  // the lowest Exposure among the options
   PitchFinder::Setting setting;
   // The period smoothed and ready, as cut out of the take turned in phase by different
   // amounts, the best for the formants first.
   std::vector<Wave> options;
+  std::vector<double> exposures;  // of each option
 };
 
 class Recorder {
@@ -530,19 +544,19 @@ class Recorder {
       struct Option {
         double score;
         Wave cut, smoothed;
-        double wrap, taper;
+        double wrap, taper, exposed;
       };
       std::vector<Option> options;
       // A short period sits in a pitch period mostly of voicing wave at low pitches, where
       // the timbres that fade 1/9 of it expose its inside near its edges: it gets a longer
       // taper first.
       const std::vector<double> tapers = length < 100
-                                             ? std::vector<double>{0.2, 0.15, 0.1, 0.07, 0.05}
+                                             ? std::vector<double>{0.25, 0.2, 0.15, 0.1, 0.07, 0.05}
                                              : std::vector<double>{0.1, 0.07, 0.05};
-      for (double taper : tapers) {
-        for (int k = 0; k < 36; ++k) {
-          const Wave turned = RotatePhase(plain, std::numbers::pi * k / 18);
-          Option o{1e18, {}, {}, 0, taper};
+      for (int k = 0; k < 36; ++k) {
+        const Wave turned = RotatePhase(plain, std::numbers::pi * k / 18);
+        Option o{1e18, {}, {}, 0, 0, 0};
+        for (double taper : tapers) {
           int tried = 0;
           for (int at : CentredStarts(turned, centre, length)) {
             if (WrapStep(turned, at, length) > 0.3) continue;  // not a whole period there
@@ -552,18 +566,18 @@ class Recorder {
             SmoothPeriod(w, taper);
             RemoveOffset(w);
             const double kept = resolved ? moved(w) : 0;
+            const double voicing = Voicing * Peak(w) / (level * 327.67);
+            const double exposed = Exposure(w, voicing);
             const double score =
                 (kept > 0.06 ? 10 + kept : 0) +
-                (resolved ? std::min(1.0, moved(RenderedPeriod(
-                                              w, Voicing * Peak(w) / (level * 327.67), highHz)))
-                          : 0);
-            if (score < o.score) o = {score, cut, w, WrapStep(turned, at, length), taper};
+                (resolved ? std::min(1.0, moved(RenderedPeriod(w, voicing, highHz))) : 0) +
+                2 * std::max(0.0, exposed - 4.0);
+            if (score < o.score) o = {score, cut, w, WrapStep(turned, at, length), taper, exposed};
           }
-          if (o.score < 1e18) options.push_back(o);
+          // A shorter taper only where this one moves the formants or leaves steep joins.
+          if (o.score < 10 && o.exposed <= 4.0) break;
         }
-        if (std::any_of(options.begin(), options.end(),
-                        [](const Option& o) { return o.score < 10; }))
-          break;
+        if (o.score < 1e18) options.push_back(o);
       }
       if (options.empty())
         throw RecordingError(slot + ": the cut period does not join itself anywhere");
@@ -573,8 +587,17 @@ class Recorder {
       p.wave = options.front().cut;
       p.wrap = options.front().wrap;
       p.taper = options.front().taper;
+      // Miss weighs each option's joins (JoinPenalty) with what it hears in sentences.
+      double smoothest = 1e18;
       for (const Option& o : options)
-        if (o.score < 10 || p.options.empty()) p.options.push_back(o.smoothed);
+        if (o.score < 10 || o.score == options.front().score)
+          smoothest = std::min(smoothest, o.exposed);
+      for (const Option& o : options)
+        if (o.score < 10 || p.options.empty()) {
+          p.options.push_back(o.smoothed);
+          p.exposures.push_back(o.exposed);
+        }
+      p.exposed = smoothest;
       p.measured = measured;
       p.setting = s;
       if (Peak(p.wave) >= 32767) throw RecordingError(slot + ": the speaker's output clipped");
@@ -710,7 +733,12 @@ std::string Checked(const Wave& w, int level, const std::string& slot, const Pho
 struct Turns {
   int slot, level;
   std::vector<Wave> options;
+  std::vector<double> exposures;
 };
+
+// What an option's joins add to Miss: the engine's rendering at the timbres and pitches
+// that Miss does not speak clicks beyond an exposure of about 4.
+double JoinPenalty(double exposed) { return 4 * std::max(0.0, exposed - 4.0); }
 
 // Sentences of our own for the choices below: each vowel stressed and unstressed, after and
 // before consonants, l, m, n and other vowels (Windows-1252).
@@ -806,14 +834,14 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
     vowels[v] = per.wave;
     measured[v] = per.measured;
     per.wave = per.options.front();
-    turns[v] = {p.base, level, per.options};
+    turns[v] = {p.base, level, per.options, per.exposures};
     double f1 = 0, f2 = 0;
     FirstFormants(per.wave, f1, f2);
     std::printf(
         "  %s: period %d (measured %.2f, %d Hz, setting %d), step %.3f, F1 %.0f F2 %.0f, %zu "
-        "turns\n",
+        "turns, joins %.2f\n",
         Shown(p.label).c_str(), length, per.measured, per.setting.hz, per.setting.pitch, per.wrap,
-        f1, f2, per.options.size());
+        f1, f2, per.options.size(), per.exposed);
     slots[p.base] = Checked(per.wave, level, slot, p);
     return v != U || ReadsAsU(per.wave, level, TopHz(bank));
   };
@@ -861,9 +889,10 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
     const int level = LevelIn(p.minPeak, p.maxPeak, p.label == "n" ? 0 : voice.loud * 0.6);
     Period per = rec.CutPeriod(bank, slot, said, p.speak, length, 2.5, true, level);
     per.wave = per.options.front();
-    turns.push_back({p.base, level, per.options});
-    std::printf("  %s: period %zu (measured %.2f), step %.3f, %zu turns\n", Shown(p.label).c_str(),
-                per.wave.size(), per.measured, per.wrap, per.options.size());
+    turns.push_back({p.base, level, per.options, per.exposures});
+    std::printf("  %s: period %zu (measured %.2f), step %.3f, %zu turns, joins %.2f\n",
+                Shown(p.label).c_str(), per.wave.size(), per.measured, per.wrap, per.options.size(),
+                per.exposed);
     slots[p.base] = Checked(per.wave, level, slot, p);
   }
 
@@ -909,23 +938,31 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
   // the voice targets least (Miss), twice round.
   const fs::path wav = scratch / "check.wav";
   double worstBefore = 0, worst = 0;
-  const double before = Miss(slots, bank, wav, &worstBefore);
+  std::vector<double> penalty;
+  for (const Turns& c : turns) penalty.push_back(JoinPenalty(c.exposures.front()));
+  auto joins = [&] { return std::accumulate(penalty.begin(), penalty.end(), 0.0); };
+  const double before = Miss(slots, bank, wav, &worstBefore) + joins();
   double miss = before;
   for (int round = 0; round < 2; ++round) {
-    for (const Turns& c : turns) {
+    for (std::size_t t = 0; t < turns.size(); ++t) {
+      const Turns& c = turns[t];
       const Phoneme& p = *std::find_if(std::begin(Table), std::end(Table),
                                        [&](const Phoneme& x) { return x.base == c.slot; });
       const std::string name = SlotName(bank, c.slot, p.label);
       std::string chosen = slots[c.slot];
-      for (const Wave& w : c.options) {
-        slots[c.slot] = Checked(w, c.level, name, p);
-        const double m = Miss(slots, bank, wav);
+      double chosenPenalty = penalty[t];
+      for (std::size_t i = 0; i < c.options.size(); ++i) {
+        slots[c.slot] = Checked(c.options[i], c.level, name, p);
+        penalty[t] = JoinPenalty(c.exposures[i]);
+        const double m = Miss(slots, bank, wav) + joins();
         if (m < miss - 1e-9) {
           miss = m;
           chosen = slots[c.slot];
+          chosenPenalty = penalty[t];
         }
       }
       slots[c.slot] = chosen;
+      penalty[t] = chosenPenalty;
     }
   }
   Miss(slots, bank, wav, &worst);

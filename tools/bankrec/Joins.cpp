@@ -211,3 +211,81 @@ void SmoothOnsets(Wave& sound) {
 }
 
 }  // namespace bankrec
+
+namespace bankrec {
+
+Wave ShapedPeriod(const Wave& period, int timbre, int pitch) {
+  Wave p = period;
+  const long bytes = std::lround(22050.0 / (pitch + 1) * 2);
+  bool cut = false;
+  while (2 * static_cast<long>(p.size()) >= bytes && p.size() >= 2) {
+    p.pop_back();
+    p.erase(p.begin());
+    cut = true;
+  }
+  int inDiv = 0, outDiv = 0;
+  if (cut) {
+    inDiv = outDiv = 4;
+  } else if (timbre >= 1 && timbre <= 4) {
+    if (timbre >= 3) {
+      const long limit = static_cast<long>(timbre) * 2 * static_cast<long>(p.size()) / (timbre + 1);
+      while (2 * static_cast<long>(p.size()) > limit && p.size() >= 2) {
+        p.pop_back();
+        p.erase(p.begin());
+      }
+    }
+    inDiv = timbre % 2 ? 0 : 9;
+    outDiv = timbre % 2 ? 9 : 0;
+  } else if (timbre == 5) {
+    std::reverse(p.begin(), p.end());
+  }
+  const int L = 2 * static_cast<int>(p.size());
+  if (L < 4 || (inDiv == 0 && outDiv == 0)) return p;
+  int inEnd = inDiv > 0 ? L / inDiv : 0;
+  int outStart = outDiv > 0 ? L - L / outDiv : 0;
+  if (inEnd == 0 && outStart > 0) inEnd = outStart;
+  if (outStart == 0 && inEnd > 0) outStart = inEnd;
+  if (inEnd >= L) inEnd = L - 2;
+  if (outStart >= L) outStart = L - 2;
+  Wave out = p;
+  if (inEnd > 0)
+    for (int c = 0; 2 * c < inEnd; ++c) out[c] = p[c] * 2.0 * c / inEnd;
+  const int N = L - outStart;
+  for (int c = 0;; ++c) {
+    const int pos = 2 * (L / 2 - 1 - c);
+    if (pos <= outStart) break;
+    out[pos / 2] = p[pos / 2] * 2.0 * c / N;
+  }
+  return out;
+}
+
+double ExposedJump(const Wave& period, double voicing, int timbre, int pitch) {
+  const Wave shaped = ShapedPeriod(period, timbre, pitch);
+  const int cycle = static_cast<int>(std::lround(22050.0 / pitch));
+  constexpr int Repeats = 4;
+  Wave x;
+  for (int r = 0; r < Repeats; ++r) {
+    double last = 0;
+    for (int i = 0; i < std::max(cycle, static_cast<int>(shaped.size())); ++i) {
+      const double v =
+          i < cycle ? voicing * (std::sin(2 * Pi * i / cycle) - std::sin(4 * Pi * i / cycle) / 2.5)
+                    : 0;
+      last = i < static_cast<int>(shaped.size()) ? shaped[i] : last / 2;
+      x.push_back(0.5 * (v + last));
+    }
+  }
+  const int n = static_cast<int>(x.size());
+  std::vector<double> d(n, 0), sum(n + 1, 0);
+  for (int i = 1; i < n; ++i) d[i] = x[i] - x[i - 1];
+  for (int i = 0; i < n; ++i) sum[i + 1] = sum[i] + d[i] * d[i];
+  const int half = static_cast<int>(std::lround(0.005 * Rate));
+  double worst = 0;
+  for (int i = 1; i < n; ++i) {
+    const int lo = std::max(1, i - half), hi = std::min(n - 1, i + half);
+    const double around = (sum[hi + 1] - sum[lo] - d[i] * d[i]) / std::max(1, hi - lo);
+    if (around > 0) worst = std::max(worst, std::fabs(d[i]) / std::sqrt(around));
+  }
+  return worst;
+}
+
+}  // namespace bankrec

@@ -64,3 +64,15 @@ void RemoveOffset(Wave& x);
 void SmoothOnsets(Wave& sound);
 
 }  // namespace bankrec
+
+namespace bankrec {
+// A period as the engine's period loop shapes it at `timbre` and pitch setting `pitch`
+// before the voicing mix: cut and faded when longer than the pitch period, else trimmed,
+// ramped or reversed by the timbre.
+Wave ShapedPeriod(const Wave& period, int timbre, int pitch);
+
+// The steepest jump of a few periods of `period` (in sample units) as the engine renders
+// them at `timbre` and `pitch` with voicing amplitude `voicing`, over the RMS of the jumps
+// in the 10 ms around it: what Clicks compares with its ratio.
+double ExposedJump(const Wave& period, double voicing, int timbre, int pitch);
+}  // namespace bankrec
