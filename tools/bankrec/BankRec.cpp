@@ -443,6 +443,51 @@ int RisingZeroAfter(const Wave& x, int n) {
   return static_cast<int>(x.size());
 }
 
+// The pitches (Hz) that the voice's first preset runs over in running speech, as measured.
+void PresetRange(int bank, int& lo, int& hi) {
+  lo = bank % 2 ? 120 : 66;
+  hi = bank % 2 ? 239 : 133;
+}
+
+// A period's peaks over the preset's pitch range: its highest sample and the magnitude of
+// its lowest anywhere in the range, its highest over the part that every sentence covers
+// (all but the lowest 30 %) and its lowest over the top fifth.
+struct Peaks {
+  double up = 0, down = 0, upCommon = 0, downTop = 0;
+};
+
+Peaks PeaksOf(const Wave& period, double voicing, int bank) {
+  int lo = 0, hi = 0;
+  PresetRange(bank, lo, hi);
+  const int n = hi - lo + 1, common = 3 * n / 10, top = n - 1 - n / 5;
+  Peaks p;
+  for (int i = 0; i < n; ++i) {
+    const Wave y = RenderedPeriod(period, voicing, lo + i);
+    const double high = *std::max_element(y.begin(), y.end());
+    const double low = -*std::min_element(y.begin(), y.end());
+    p.up = std::max(p.up, high);
+    p.down = std::max(p.down, low);
+    if (i >= common) p.upCommon = std::max(p.upCommon, high);
+    if (i >= top) p.downTop = std::max(p.downTop, low);
+  }
+  return p;
+}
+
+// How unequal the two peaks that a recorded period gives a sentence come out, as |ln| of
+// their ratio, over the preset's pitch range with the voicing wave of amplitude `voicing`
+// (in the period's own scale). The engine mixes a period into the start of each pitch
+// period, whose voicing wave is positive over its first half: at the lower pitches the
+// whole period sits on that half and any large positive excursion in it meets the crest,
+// while a negative excursion meets the trough only late in the period and near the top of
+// the range, which every sentence reaches but with whichever vowel it stresses there. So a
+// period's highest rendered sample over the range should equal the magnitude of its lowest
+// over the top fifth, and its lowest anywhere should not outgrow its highest.
+double PeakImbalance(const Wave& period, double voicing, int bank) {
+  const Peaks p = PeaksOf(period, voicing, bank);
+  const double bottom = std::min(p.upCommon, p.downTop);
+  return bottom > 0 ? std::log(std::max(p.up, p.down) / bottom) : 1e9;
+}
+
 struct Period {
   Wave wave;
   double measured;
@@ -462,7 +507,8 @@ class Recorder {
   // the pitch that gives that period within `tolerance` samples. With `adopt`, the period
   // is cut at the length measured instead.
   Period CutPeriod(int bank, const std::string& slot, const std::string& phonemes,
-                   const std::string& name, int length, double tolerance, bool adopt, int level) {
+                   const std::string& name, int length, double tolerance, bool adopt, int level,
+                   bool balance) {
     int tries = 0;
     std::string seen;
     for (const auto& s : pitch_.For(length)) {
@@ -490,7 +536,9 @@ class Recorder {
       // two formants of the tapered period should stay within 6 % of the plain period's, else
       // a shorter taper is tried, and failing all, the cut and taper that move them least;
       // and they should move least as the engine renders the period at the top of the
-      // voice's pitch range. One option for each turn, the best first.
+      // voice's pitch range. A vowel's period may also be cut a little earlier, where that
+      // evens out its two peaks in sentences (PeakImbalance). One option for each turn, the
+      // best first.
       const int first = std::max(from, mid - 5 * length), last = std::min(to, mid + 5 * length);
       const Wave plain(t.wave.begin() + first, t.wave.begin() + last);
       const int centre = mid - first - length / 2;
@@ -504,7 +552,7 @@ class Recorder {
         return std::max(std::fabs(g1 - f1) / f1, std::fabs(g2 - f2) / f2);
       };
       struct Option {
-        double score;
+        double score, fit;  // fit: the formants' part of the score
         Wave cut, smoothed;
         double wrap, taper;
       };
@@ -518,27 +566,48 @@ class Recorder {
       for (double taper : tapers) {
         for (int k = 0; k < 36; ++k) {
           const Wave turned = RotatePhase(plain, std::numbers::pi * k / 18);
-          Option o{1e18, {}, {}, 0, taper};
+          Option o{1e18, 1e18, {}, {}, 0, taper};
           int tried = 0;
-          for (int at : CentredStarts(turned, centre, length)) {
-            if (WrapStep(turned, at, length) > 0.3) continue;  // not a whole period there
+          for (int centred : CentredStarts(turned, centre, length)) {
+            if (WrapStep(turned, centred, length) > 0.3) continue;  // not a whole period there
             if (++tried > 4) break;
-            const Wave cut(turned.begin() + at, turned.begin() + at + length);
-            Wave w = cut;
-            SmoothPeriod(w, taper);
-            RemoveOffset(w);
-            const double kept = resolved ? moved(w) : 0;
-            const double score =
-                (kept > 0.06 ? 10 + kept : 0) +
-                (resolved ? std::min(1.0, moved(RenderedPeriod(
-                                              w, Voicing * Peak(w) / (level * 327.67), highHz)))
-                          : 0);
-            if (score < o.score) o = {score, cut, w, WrapStep(turned, at, length), taper};
+            // Cut earlier, the period's energy sits later in it; but no later than keeps
+            // nearly all of what the unshifted cut holds in its middle three quarters (which
+            // the timbres that trim a period keep) and of its energy for its peak (which sets
+            // its level against the voicing wave).
+            double middle0 = 0, energy0 = 0;
+            for (int shift = 0; shift <= (balance ? 7 : 0); ++shift) {
+              const int at = centred - shift * length / 20;
+              if (at < 0 || WrapStep(turned, at, length) > 0.3) continue;
+              const Wave cut(turned.begin() + at, turned.begin() + at + length);
+              Wave w = cut;
+              SmoothPeriod(w, taper);
+              RemoveOffset(w);
+              double all = 0, middle = 0;
+              for (int i = 0; i < length; ++i) {
+                all += w[i] * w[i];
+                if (8 * i >= length && 8 * i < 7 * length) middle += w[i] * w[i];
+              }
+              const double share = all > 0 ? middle / all : 0;
+              const double energy = all / (Peak(w) * Peak(w) + 1e-9);
+              if (shift == 0) {
+                middle0 = share;
+                energy0 = energy;
+              } else if (share < middle0 - 0.01 || energy < energy0 * 0.98) {
+                continue;
+              }
+              const double voicing = Voicing * Peak(w) / (level * 327.67);
+              const double kept = resolved ? moved(w) : 0;
+              const double fit =
+                  (kept > 0.06 ? 10 + kept : 0) +
+                  (resolved ? std::min(1.0, moved(RenderedPeriod(w, voicing, highHz))) : 0);
+              const double score = fit + (balance ? PeakImbalance(w, voicing, bank) / 0.05 : 0);
+              if (score < o.score) o = {score, fit, cut, w, WrapStep(turned, at, length), taper};
+            }
           }
           if (o.score < 1e18) options.push_back(o);
         }
-        if (std::any_of(options.begin(), options.end(),
-                        [](const Option& o) { return o.score < 10; }))
+        if (std::any_of(options.begin(), options.end(), [](const Option& o) { return o.fit < 10; }))
           break;
       }
       if (options.empty())
@@ -550,7 +619,7 @@ class Recorder {
       p.wrap = options.front().wrap;
       p.taper = options.front().taper;
       for (const Option& o : options)
-        if (o.score < 10 || p.options.empty()) p.options.push_back(o.smoothed);
+        if (o.fit < 10 || p.options.empty()) p.options.push_back(o.smoothed);
       p.measured = measured;
       p.setting = s;
       if (Peak(p.wave) >= 32767) throw RecordingError(slot + ": the speaker's output clipped");
@@ -679,11 +748,28 @@ const char* const CheckSentences[] = {
     "Los turistas suben en grupo al \xFAltimo piso de la torre.",
 };
 
+// How far apart the vowels' peaks lie in a sentence: each vowel's period gives its highest
+// sample over the preset's pitch range and the magnitude of its lowest over the top fifth
+// (PeakImbalance); a sentence's two peaks come from whichever vowels it has at those
+// pitches, so all of them should sit in one narrow band (l, m and n only below it). The
+// width of the band, as ln of its top over its bottom.
+double PeakSpread(const std::vector<std::string>& slots, int bank) {
+  double highest = 0, lowest = 1e9;
+  for (int i = 0; i < Vowels + Periods; ++i) {
+    const Peaks p = PeaksOf(FromSamples(slots[Table[i].base]), Voicing, bank);
+    highest = std::max({highest, p.up, p.down});
+    if (i < Vowels) lowest = std::min({lowest, p.upCommon, p.downTop});
+  }
+  return std::log(highest / lowest);
+}
+
 // How far the engine's rendering of the bank, speaking the sentences above with the voice's
 // first preset, misses the voice targets, as a sum of penalties: the offsets of the
 // sentences (the volume step scales a sentence's positive and negative half-waves apart,
 // so periods whose two peaks come out unequal give it one), RMS in units of 0.25 % of full
-// scale; and for the stressed vowels of running speech, per vowel the share of tokens out
+// scale, plus one for each sentence beyond 0.35 %, and the spread of the vowels' peaks
+// (PeakSpread) in units of 0.04, which keeps sentences of other vowels and pitches in
+// balance too; and for the stressed vowels of running speech, per vowel the share of tokens out
 // of its region and a median out of it, a closest pair under 6 semitones, and clicks at low
 // pitches with the timbres that expose a period's inside, per second. `worst` gets
 // the largest offset.
@@ -695,17 +781,19 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
   RunningVowels vowels;
   std::vector<Phone> phones;
   double squares = 0, largest = 0;
+  int over = 0;
   for (const char* sentence : CheckSentences) {
     phones.clear();
     const Wave x = Speak(voice, PresetPitch(bank), 0, sentence, wav.string(), &phones);
     if (x.empty()) throw RecordingError("the engine spoke nothing of a check sentence");
     const double offset = Offset(x);
     squares += offset * offset;
+    if (std::fabs(offset) > 0.35) ++over;
     largest = std::max(largest, std::fabs(offset));
     vowels.Add(x, phones);
   }
   if (worst) *worst = largest;
-  double miss = std::sqrt(squares / std::size(CheckSentences)) / 0.25;
+  double miss = std::sqrt(squares / std::size(CheckSentences)) / 0.25 + over;
   for (int v = 0; v < 5; ++v) {
     const RunningVowels::Vowel r = vowels.Of(v);
     miss += 2 * (1 - r.Share());
@@ -713,6 +801,7 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
   }
   int a = 0, b = 0;
   miss += std::max(0.0, 6 - vowels.ClosestPair(a, b)) / 2;
+  miss += PeakSpread(slots, bank) / 0.04;
   // Clicks at the low pitches where the timbres that cut a period to 3/4 or 4/5 and fade
   // 1/9 of it expose its inside, in clicks per second.
   for (int pitch : {20, 40})
@@ -724,7 +813,7 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
         seconds += static_cast<double>(x.size()) / Rate;
         clicks += static_cast<int>(Clicks(x).size());
       }
-      miss += 0.2 * clicks / seconds;
+      miss += clicks / seconds;
     }
   return miss;
 }
@@ -744,7 +833,7 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
     const std::string slot = SlotName(bank, p.base, p.label);
     const int level = LevelIn(p.minPeak, p.maxPeak, voice.loud);
     Period per = rec.CutPeriod(bank, slot, std::string("'") + p.speak + ":", p.speak, lengths[v],
-                               0.5, false, level);
+                               0.5, false, level, true);
     vowels[v] = per.wave;
     sum += per.measured;
     per.wave = per.options.front();
@@ -774,7 +863,7 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
     // A stressed vowel before n glides into it over most of its length: n at the bottom of
     // its range lets the vowel's formants lead the blend.
     const int level = LevelIn(p.minPeak, p.maxPeak, p.label == "n" ? 0 : voice.loud * 0.6);
-    Period per = rec.CutPeriod(bank, slot, said, p.speak, length, 2.5, true, level);
+    Period per = rec.CutPeriod(bank, slot, said, p.speak, length, 2.5, true, level, false);
     per.wave = per.options.front();
     turns.push_back({p.base, level, per.options});
     std::printf("  %s: period %zu (measured %.2f), step %.3f, %zu turns\n", Shown(p.label).c_str(),
@@ -846,8 +935,8 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
   Miss(slots, bank, wav, &worst);
   std::printf(
       "  miss %.2f, offset %.2f %% of full scale at most (%.2f and %.2f with the first "
-      "choices)\n",
-      miss, worst, before, worstBefore);
+      "choices), vowel peaks within %.3f\n",
+      miss, worst, before, worstBefore, PeakSpread(slots, bank));
   std::string text;
   for (const auto& s : slots) text += banks::WriteElement(s);
   return text;
