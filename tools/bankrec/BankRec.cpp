@@ -813,7 +813,7 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
         seconds += static_cast<double>(x.size()) / Rate;
         clicks += static_cast<int>(Clicks(x).size());
       }
-      miss += clicks / seconds;
+      miss += 2.0 * clicks / seconds;
     }
   return miss;
 }
