@@ -19,27 +19,17 @@ using namespace banks;
 
 namespace {
 
-// What the recordings have not reached, measured. Lidrena and Quirela: a stressed u before
-// n (most of the text's u: "un", "una", "lunes") glides into the n slot over its whole
-// length at speed 5; Lidrena's u median sits on the edge of the region (F2 1200 Hz, 46 % of
-// the tokens in it), Quirela's blend reads with a second resonance near 2.7 kHz (421/2675).
-// Burtalo, Tesmira and Dorvano: some sentences end beyond 0.5 % (Burtalo -0.82 to 0.55,
-// Tesmira down to -0.57, Dorvano up to 0.71). The offset is made by the volume step, which
-// scales each half-wave to its own peak: before it every sentence's mean is within 0.1 %.
-// The sentence's peak ratio would have to stay within about 4 % of 1, but a recording mixed
-// with the voicing wave changes its ratio with pitch (Dorvano's i: 2.38 to 0.72 over
-// 66-133 Hz), so no one recording is balanced at every pitch.
+// What the recordings have not reached, measured. Lidrena: its 65-87-sample periods sit at
+// the start of pitch periods up to five times longer, on the voicing wave's positive half;
+// the choice that keeps its low-pitch joins from clicking leaves four sentences between
+// -0.5 and -0.6 %, and the choices that keep every sentence within 0.5 % click at 3.5 to
+// 10 per second in the bench's sweep.
 struct Known {
   int bank;
-  bool uOut;        // u's median out of its region
   bool offsetOver;  // some sentences beyond 0.5 %
 };
 const Known KnownMisses[] = {
-    {1, true, false},  // Lidrena
-    {2, false, true},  // Burtalo
-    {3, false, true},  // Tesmira
-    {7, true, false},  // Quirela
-    {8, false, true},  // Dorvano
+    {1, true},  // Lidrena
 };
 
 const Known* KnownFor(int bank) {
@@ -86,17 +76,14 @@ const std::vector<Spoken>& Readings() {
 TEST(RunningSpeech, StressedVowelsLieInTheirRegionsAndStayApart) {
   for (int b = 0; b < BankCount; ++b) {
     SCOPED_TRACE(VoiceName(b));
-    const Known* known = KnownFor(b);
     const bankrec::RunningVowels& vowels = Readings()[b].vowels;
     for (int v = 0; v < 5; ++v) {
       const bankrec::VowelRegion& r = bankrec::VowelRegions[v];
       const bankrec::RunningVowels::Vowel m = vowels.Of(v);
       EXPECT_GE(m.tokens, 15) << r.vowel << ": the text holds too few stressed ones";
-      if (v == 4 && known && known->uOut) continue;
       ASSERT_TRUE(m.resolved) << r.vowel;
       EXPECT_TRUE(r.Holds(m.f1, m.f2)) << r.vowel << " " << m.f1 << "/" << m.f2;
     }
-    if (known && known->uOut) continue;
     int a = 0, c = 0;
     const double closest = vowels.ClosestPair(a, c);
     EXPECT_GE(closest, 6) << bankrec::VowelRegions[a].vowel << "-"

@@ -8,7 +8,7 @@
 // from noise (Voiceless.h), coloured by the voice's own vowels. Each vowel, l, m and n
 // period is cut with its energy in its middle out of its take turned in phase; which turn,
 // the engine decides (Listening.h): the one with which its rendering of sentences of the
-// tool's own misses the voice targets least.
+// tool's own misses the voice targets least, with what the voice's Steering adds.
 //
 // The same espeak-ng and the same program give byte-identical files. Any cut that misses
 // its phoneme's length or level range, and any period that misses its target, stops the
@@ -66,6 +66,21 @@ struct RecordingError : std::runtime_error {
 // ---------------------------------------------------------------------------------------
 // The voices.
 
+// What a voice's choices weigh beyond the formants, as its recordings need it (measured on
+// the bench's text; each weight costs other voices their bands, their low-pitch joins or
+// their offsets, so a voice gets only what it needs):
+// - `weighJoins`: the steepest join that the engine's timbres and low pitches expose in a
+//   period (Exposure), for the voices whose sweep clicked without it;
+// - `balancePeaks`: vowel periods cut where their two peaks come out even over the preset's
+//   pitch range (PeakImbalance, PeakSpread), for the voices whose sentences kept an offset;
+// - `bands`: points per dB of the sentences' level from 1 to 4 kHz, for the voices whose
+//   phase turns otherwise lower it (their peaks against the volume step);
+// - `clicks`: points per click per second at pitches 20 and 40 with timbres 3 and 4.
+struct Steering {
+  bool weighJoins = false, balancePeaks = false;
+  double bands = 0, clicks = 0.2;
+};
+
 struct VoiceDef {
   const char* name;
   int period;         // mean length of the five vowel periods, in samples
@@ -73,6 +88,7 @@ struct VoiceDef {
   VoicelessTraits noise;
   double tempo;  // consonant lengths
   double loud;   // 0 to 1: where the voice sits inside each level range
+  Steering steer;
 };
 
 // Even banks are the lower voices, odd banks the higher ones.
@@ -83,68 +99,78 @@ const VoiceDef Voices[Banks] = {
      "formant 4 100 100 100\n",
      {1.00, 1.0, 1.0},
      1.00,
-     0.50},
+     0.50,
+     {}},
     {"Lidrena",
      79,
      "formant 1 118 100 120\nformant 2 121 90 120\nformant 3 118 80 120\n"
      "formant 4 117 80 120\nformant 5 117 80 120\n",
      {1.20, 0.8, 1.2},
      0.90,
-     0.45},
+     0.45,
+     {.weighJoins = true}},
     {"Burtalo",
      151,
      "formant 1 96 115 90\nformant 2 95 105 90\nformant 3 97 100 100\n"
      "formant 4 96 90 100\nvoicing 140\n",
      {0.95, 1.2, 0.9},
      1.08,
-     0.60},
+     0.60,
+     {.balancePeaks = true, .clicks = 2}},
     {"Tesmira",
      141,
      "klatt 2\nformant 1 110 100 110\nformant 2 112 95 110\nformant 3 110 90 110\n"
      "formant 4 110 90 110\n",
      {1.10, 1.1, 1.1},
      0.95,
-     0.40},
+     0.40,
+     {.weighJoins = true}},
     {"Odelmo",
      319,
      "formant 1 91 120 80\nformant 2 92 110 80\nformant 3 94 100 90\n"
      "formant 4 93 90 90\nformant 5 93 80 90\n",
      {0.90, 1.3, 0.8},
      1.15,
-     0.70},
+     0.70,
+     {}},
     {"Crestia",
      139,
      "formant 1 114 100 130\nformant 2 116 95 130\nformant 3 113 85 130\n"
      "formant 4 113 80 130\n",
      {1.15, 0.9, 1.3},
      0.92,
-     0.55},
+     0.55,
+     {}},
     {"Hermodo",
      210,
      "klatt 4\nformant 1 103 105 100\nformant 2 104 100 100\nformant 3 102 95 100\n",
      {1.03, 1.0, 0.95},
      1.05,
-     0.35},
+     0.35,
+     {.bands = 0.3}},
     {"Quirela",
      124,
      "formant 1 116 105 115\nformant 2 118 100 115\nformant 3 115 95 120\n"
      "formant 4 115 90 120\ntone 600 170 1200 100 2000 60\n",
      {1.17, 0.85, 1.15},
      0.88,
-     0.65},
+     0.65,
+     {.bands = 1, .clicks = 2}},
     {"Dorvano",
      187,
      "klatt 6\nformant 1 98 110 110\nformant 2 97 105 110\nformant 3 99 100 110\n",
      {0.98, 1.15, 1.05},
      1.10,
-     0.45},
+     0.45,
+     {.weighJoins = true, .balancePeaks = true, .clicks = 2}},
     {"Nevrina",
      119,
      "formant 1 121 100 125\nformant 2 124 90 125\nformant 3 120 85 125\n"
      "formant 4 120 80 125\nformant 5 120 80 125\n",
      {1.23, 0.75, 1.2},
      0.85,
-     0.50},
+     0.50,
+     {}},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -476,6 +502,51 @@ double Exposure(const Wave& period, double voicing) {
   return worst;
 }
 
+// The pitches (Hz) that the voice's first preset runs over in running speech, as measured.
+void PresetRange(int bank, int& lo, int& hi) {
+  lo = bank % 2 ? 120 : 66;
+  hi = bank % 2 ? 239 : 133;
+}
+
+// A period's peaks over the preset's pitch range: its highest sample and the magnitude of
+// its lowest anywhere in the range, its highest over the part that every sentence covers
+// (all but the lowest 30 %) and its lowest over the top fifth.
+struct Peaks {
+  double up = 0, down = 0, upCommon = 0, downTop = 0;
+};
+
+Peaks PeaksOf(const Wave& period, double voicing, int bank) {
+  int lo = 0, hi = 0;
+  PresetRange(bank, lo, hi);
+  const int n = hi - lo + 1, common = 3 * n / 10, top = n - 1 - n / 5;
+  Peaks p;
+  for (int i = 0; i < n; ++i) {
+    const Wave y = RenderedPeriod(period, voicing, lo + i);
+    const double high = *std::max_element(y.begin(), y.end());
+    const double low = -*std::min_element(y.begin(), y.end());
+    p.up = std::max(p.up, high);
+    p.down = std::max(p.down, low);
+    if (i >= common) p.upCommon = std::max(p.upCommon, high);
+    if (i >= top) p.downTop = std::max(p.downTop, low);
+  }
+  return p;
+}
+
+// How unequal the two peaks that a recorded period gives a sentence come out, as |ln| of
+// their ratio, over the preset's pitch range with the voicing wave of amplitude `voicing`
+// (in the period's own scale). The engine mixes a period into the start of each pitch
+// period, whose voicing wave is positive over its first half: at the lower pitches the
+// whole period sits on that half and any large positive excursion in it meets the crest,
+// while a negative excursion meets the trough only late in the period and near the top of
+// the range, which every sentence reaches but with whichever vowel it stresses there. So a
+// period's highest rendered sample over the range should equal the magnitude of its lowest
+// over the top fifth, and its lowest anywhere should not outgrow its highest.
+double PeakImbalance(const Wave& period, double voicing, int bank) {
+  const Peaks p = PeaksOf(period, voicing, bank);
+  const double bottom = std::min(p.upCommon, p.downTop);
+  return bottom > 0 ? std::log(std::max(p.up, p.down) / bottom) : 1e9;
+}
+
 struct Period {
   Wave wave;
   double measured;
@@ -500,7 +571,8 @@ class Recorder {
   // the pitch that gives that period within `tolerance` samples. With `adopt`, the period
   // is cut at the length measured instead.
   Period CutPeriod(int bank, const std::string& slot, const std::string& phonemes,
-                   const std::string& name, int length, double tolerance, bool adopt, int level) {
+                   const std::string& name, int length, double tolerance, bool adopt, int level,
+                   bool balance) {
     int tries = 0;
     std::string seen;
     for (const auto& s : pitch_.For(length)) {
@@ -528,7 +600,9 @@ class Recorder {
       // two formants of the tapered period should stay within 6 % of the plain period's, else
       // a shorter taper is tried, and failing all, the cut and taper that move them least;
       // and they should move least as the engine renders the period at the top of the
-      // voice's pitch range. One option for each turn, the best first.
+      // voice's pitch range. A vowel's period may also be cut a little earlier, where that
+      // evens out its two peaks in sentences (PeakImbalance). One option for each turn, the
+      // best first.
       const int first = std::max(from, mid - 5 * length), last = std::min(to, mid + 5 * length);
       const Wave plain(t.wave.begin() + first, t.wave.begin() + last);
       const int centre = mid - first - length / 2;
@@ -542,42 +616,90 @@ class Recorder {
         return std::max(std::fabs(g1 - f1) / f1, std::fabs(g2 - f2) / f2);
       };
       struct Option {
-        double score;
+        double score = 1e18, fit = 1e18;  // fit: the formants' part of the score
         Wave cut, smoothed;
-        double wrap, taper, exposed;
+        double wrap = 0, taper = 0, exposed = 0;
       };
-      std::vector<Option> options;
       // A short period sits in a pitch period mostly of voicing wave at low pitches, where
       // the timbres that fade 1/9 of it expose its inside near its edges: it gets a longer
       // taper first.
-      const std::vector<double> tapers = length < 100
-                                             ? std::vector<double>{0.25, 0.2, 0.15, 0.1, 0.07, 0.05}
-                                             : std::vector<double>{0.1, 0.07, 0.05};
-      for (int k = 0; k < 36; ++k) {
-        const Wave turned = RotatePhase(plain, std::numbers::pi * k / 18);
-        Option o{1e18, {}, {}, 0, 0, 0};
-        for (double taper : tapers) {
-          int tried = 0;
-          for (int at : CentredStarts(turned, centre, length)) {
-            if (WrapStep(turned, at, length) > 0.3) continue;  // not a whole period there
-            if (++tried > 4) break;
+      const Steering& steer = Voices[bank].steer;
+      std::vector<double> tapers = length < 100 ? std::vector<double>{0.2, 0.15, 0.1, 0.07, 0.05}
+                                                : std::vector<double>{0.1, 0.07, 0.05};
+      if (length < 100 && steer.weighJoins) tapers.insert(tapers.begin(), 0.25);
+      // The best cut of one turn at one taper.
+      auto bestCut = [&](const Wave& turned, double taper) {
+        Option o;
+        int tried = 0;
+        for (int centred : CentredStarts(turned, centre, length)) {
+          if (WrapStep(turned, centred, length) > 0.3) continue;  // not a whole period there
+          if (++tried > 4) break;
+          // Cut earlier, the period's energy sits later in it; but no later than keeps
+          // nearly all of what the unshifted cut holds in its middle three quarters (which
+          // the timbres that trim a period keep) and of its energy for its peak (which sets
+          // its level against the voicing wave).
+          double middle0 = 0, energy0 = 0;
+          for (int shift = 0; shift <= (balance && steer.balancePeaks ? 7 : 0); ++shift) {
+            const int at = centred - shift * length / 20;
+            if (at < 0 || WrapStep(turned, at, length) > 0.3) continue;
             const Wave cut(turned.begin() + at, turned.begin() + at + length);
             Wave w = cut;
             SmoothPeriod(w, taper);
             RemoveOffset(w);
-            const double kept = resolved ? moved(w) : 0;
+            double all = 0, middle = 0;
+            for (int i = 0; i < length; ++i) {
+              all += w[i] * w[i];
+              if (8 * i >= length && 8 * i < 7 * length) middle += w[i] * w[i];
+            }
+            const double share = all > 0 ? middle / all : 0;
+            const double energy = all / (Peak(w) * Peak(w) + 1e-9);
+            if (shift == 0) {
+              middle0 = share;
+              energy0 = energy;
+            } else if (share < middle0 - 0.01 || energy < energy0 * 0.98) {
+              continue;
+            }
             const double voicing = Voicing * Peak(w) / (level * 327.67);
-            const double exposed = Exposure(w, voicing);
-            const double score =
+            const double kept = resolved ? moved(w) : 0;
+            const double fit =
                 (kept > 0.06 ? 10 + kept : 0) +
-                (resolved ? std::min(1.0, moved(RenderedPeriod(w, voicing, highHz))) : 0) +
+                (resolved ? std::min(1.0, moved(RenderedPeriod(w, voicing, highHz))) : 0);
+            const double exposed = steer.weighJoins ? Exposure(w, voicing) : 0;
+            const double score =
+                fit + (balance && steer.balancePeaks ? PeakImbalance(w, voicing, bank) / 0.05 : 0) +
                 2 * std::max(0.0, exposed - 4.0);
-            if (score < o.score) o = {score, cut, w, WrapStep(turned, at, length), taper, exposed};
+            if (score < o.score)
+              o = {score, fit, cut, w, WrapStep(turned, at, length), taper, exposed};
           }
-          // A shorter taper only where this one moves the formants or leaves steep joins.
-          if (o.score < 10 && o.exposed <= 4.0) break;
         }
-        if (o.score < 1e18) options.push_back(o);
+        return o;
+      };
+      std::vector<Wave> turned;
+      for (int k = 0; k < 36; ++k) turned.push_back(RotatePhase(plain, std::numbers::pi * k / 18));
+      std::vector<Option> options;
+      if (steer.weighJoins) {
+        // Each turn takes its own taper: the longest that keeps the formants and leaves no
+        // steep join, or the best it can, for the shorter tapers steepen the joins.
+        for (const Wave& t : turned) {
+          Option o;
+          for (double taper : tapers) {
+            Option c = bestCut(t, taper);
+            if (c.score < o.score) o = std::move(c);
+            if (o.fit < 10 && o.exposed <= 4.0) break;
+          }
+          if (o.score < 1e18) options.push_back(std::move(o));
+        }
+      } else {
+        // Every turn at the longest taper that keeps the formants of one of them.
+        for (double taper : tapers) {
+          for (const Wave& t : turned) {
+            Option o = bestCut(t, taper);
+            if (o.score < 1e18) options.push_back(std::move(o));
+          }
+          if (std::any_of(options.begin(), options.end(),
+                          [](const Option& o) { return o.fit < 10; }))
+            break;
+        }
       }
       if (options.empty())
         throw RecordingError(slot + ": the cut period does not join itself anywhere");
@@ -590,10 +712,9 @@ class Recorder {
       // Miss weighs each option's joins (JoinPenalty) with what it hears in sentences.
       double smoothest = 1e18;
       for (const Option& o : options)
-        if (o.score < 10 || o.score == options.front().score)
-          smoothest = std::min(smoothest, o.exposed);
+        if (o.fit < 10 || &o == &options.front()) smoothest = std::min(smoothest, o.exposed);
       for (const Option& o : options)
-        if (o.score < 10 || p.options.empty()) {
+        if (o.fit < 10 || p.options.empty()) {
           p.options.push_back(o.smoothed);
           p.exposures.push_back(o.exposed);
         }
@@ -763,13 +884,31 @@ const char* const CheckSentences[] = {
     "Los turistas suben en grupo al \xFAltimo piso de la torre.",
 };
 
+// How far apart the vowels' peaks lie in a sentence: each vowel's period gives its highest
+// sample over the preset's pitch range and the magnitude of its lowest over the top fifth
+// (PeakImbalance); a sentence's two peaks come from whichever vowels it has at those
+// pitches, so all of them should sit in one narrow band (l, m and n only below it). The
+// width of the band, as ln of its top over its bottom.
+double PeakSpread(const std::vector<std::string>& slots, int bank) {
+  double highest = 0, lowest = 1e9;
+  for (int i = 0; i < Vowels + Periods; ++i) {
+    const Peaks p = PeaksOf(FromSamples(slots[Table[i].base]), Voicing, bank);
+    highest = std::max({highest, p.up, p.down});
+    if (i < Vowels) lowest = std::min({lowest, p.upCommon, p.downTop});
+  }
+  return std::log(highest / lowest);
+}
+
 // How far the engine's rendering of the bank, speaking the sentences above with the voice's
 // first preset, misses the voice targets, as a sum of penalties: the offsets of the
 // sentences (the volume step scales a sentence's positive and negative half-waves apart,
 // so periods whose two peaks come out unequal give it one), RMS in units of 0.25 % of full
-// scale; and for the stressed vowels of running speech, per vowel the share of tokens out
-// of its region and a median out of it, a closest pair under 6 semitones, and clicks at low
-// pitches with the timbres that expose a period's inside, per second. `worst` gets
+// scale; for the stressed vowels of running speech, per vowel the share of tokens out of
+// its region and a median out of it, and a closest pair under 6 semitones; clicks at low
+// pitches with the timbres that expose a period's inside, per second; and what the voice's
+// Steering adds: with `balancePeaks`, one for each sentence beyond 0.35 % and the spread of
+// the vowels' peaks (PeakSpread) in units of 0.04, which keeps sentences of other vowels and
+// pitches in balance too; with `bands`, less for more level from 1 to 4 kHz. `worst` gets
 // the largest offset.
 double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav,
             double* worst = nullptr) {
@@ -779,17 +918,23 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
   RunningVowels vowels;
   std::vector<Phone> phones;
   double squares = 0, largest = 0;
+  int over = 0;
+  BandEnergy bands;
   for (const char* sentence : CheckSentences) {
     phones.clear();
     const Wave x = Speak(voice, PresetPitch(bank), 0, sentence, wav.string(), &phones);
     if (x.empty()) throw RecordingError("the engine spoke nothing of a check sentence");
     const double offset = Offset(x);
     squares += offset * offset;
+    bands.Add(x);
+    if (std::fabs(offset) > 0.35) ++over;
     largest = std::max(largest, std::fabs(offset));
     vowels.Add(x, phones);
   }
   if (worst) *worst = largest;
-  double miss = std::sqrt(squares / std::size(CheckSentences)) / 0.25;
+  const Steering& steer = Voices[bank].steer;
+  const bool balance = steer.balancePeaks;
+  double miss = std::sqrt(squares / std::size(CheckSentences)) / 0.25 + (balance ? over : 0);
   for (int v = 0; v < 5; ++v) {
     const RunningVowels::Vowel r = vowels.Of(v);
     miss += 2 * (1 - r.Share());
@@ -797,6 +942,12 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
   }
   int a = 0, b = 0;
   miss += std::max(0.0, 6 - vowels.ClosestPair(a, b)) / 2;
+  if (balance) miss += PeakSpread(slots, bank) / 0.04;
+  if (steer.bands > 0) {
+    double high = 0;
+    for (int b = 1; b < BandEnergy::Count; ++b) high += std::pow(10, bands.Level(b) / 10);
+    miss -= steer.bands * 10 * std::log10(high);
+  }
   // Clicks at the low pitches where the timbres that cut a period to 3/4 or 4/5 and fade
   // 1/9 of it expose its inside, in clicks per second.
   for (int pitch : {20, 40})
@@ -808,7 +959,7 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
         seconds += static_cast<double>(x.size()) / Rate;
         clicks += static_cast<int>(Clicks(x).size());
       }
-      miss += 0.2 * clicks / seconds;
+      miss += steer.clicks * clicks / seconds;
     }
   return miss;
 }
@@ -830,7 +981,7 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
     const std::string slot = SlotName(bank, p.base, p.label);
     const int level = LevelIn(p.minPeak, p.maxPeak, voice.loud);
     Period per = rec.CutPeriod(bank, slot, std::string("'") + p.speak + ":", p.speak, length, 0.5,
-                               false, level);
+                               false, level, true);
     vowels[v] = per.wave;
     measured[v] = per.measured;
     per.wave = per.options.front();
@@ -887,7 +1038,7 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
     // A stressed vowel before n glides into it over most of its length: n at the bottom of
     // its range lets the vowel's formants lead the blend.
     const int level = LevelIn(p.minPeak, p.maxPeak, p.label == "n" ? 0 : voice.loud * 0.6);
-    Period per = rec.CutPeriod(bank, slot, said, p.speak, length, 2.5, true, level);
+    Period per = rec.CutPeriod(bank, slot, said, p.speak, length, 2.5, true, level, false);
     per.wave = per.options.front();
     turns.push_back({p.base, level, per.options, per.exposures});
     std::printf("  %s: period %zu (measured %.2f), step %.3f, %zu turns, joins %.2f\n",
@@ -968,8 +1119,8 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
   Miss(slots, bank, wav, &worst);
   std::printf(
       "  miss %.2f, offset %.2f %% of full scale at most (%.2f and %.2f with the first "
-      "choices)\n",
-      miss, worst, before, worstBefore);
+      "choices), vowel peaks within %.3f\n",
+      miss, worst, before, worstBefore, PeakSpread(slots, bank));
   std::string text;
   for (const auto& s : slots) text += banks::WriteElement(s);
   return text;
