@@ -32,7 +32,6 @@
 #include <iterator>
 #include <map>
 #include <numbers>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -1089,9 +1088,13 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
   // the voice targets least (Miss), twice round.
   const fs::path wav = scratch / "check.wav";
   double worstBefore = 0, worst = 0;
-  std::vector<double> penalty;
-  for (const Turns& c : turns) penalty.push_back(JoinPenalty(c.exposures.front()));
-  auto joins = [&] { return std::accumulate(penalty.begin(), penalty.end(), 0.0); };
+  // The option each period slot holds now: the first, to begin with.
+  std::vector<std::size_t> held(turns.size(), 0);
+  auto joins = [&] {
+    double sum = 0;
+    for (std::size_t t = 0; t < turns.size(); ++t) sum += JoinPenalty(turns[t].exposures[held[t]]);
+    return sum;
+  };
   const double before = Miss(slots, bank, wav, &worstBefore) + joins();
   double miss = before;
   for (int round = 0; round < 2; ++round) {
@@ -1100,20 +1103,18 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
       const Phoneme& p = *std::find_if(std::begin(Table), std::end(Table),
                                        [&](const Phoneme& x) { return x.base == c.slot; });
       const std::string name = SlotName(bank, c.slot, p.label);
-      std::string chosen = slots[c.slot];
-      double chosenPenalty = penalty[t];
+      std::size_t best = held[t];
       for (std::size_t i = 0; i < c.options.size(); ++i) {
         slots[c.slot] = Checked(c.options[i], c.level, name, p);
-        penalty[t] = JoinPenalty(c.exposures[i]);
+        held[t] = i;
         const double m = Miss(slots, bank, wav) + joins();
         if (m < miss - 1e-9) {
           miss = m;
-          chosen = slots[c.slot];
-          chosenPenalty = penalty[t];
+          best = i;
         }
       }
-      slots[c.slot] = chosen;
-      penalty[t] = chosenPenalty;
+      held[t] = best;
+      slots[c.slot] = Checked(c.options[best], c.level, name, p);
     }
   }
   Miss(slots, bank, wav, &worst);

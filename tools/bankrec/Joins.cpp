@@ -8,6 +8,46 @@ namespace bankrec {
 
 constexpr double Pi = std::numbers::pi;
 
+namespace {
+
+// The sample-to-sample jumps of x times `scale`, with running sums of their squares.
+struct Jumps {
+  std::vector<double> d, sum;
+  Jumps(const Wave& x, double scale) {
+    const int n = static_cast<int>(x.size());
+    d.assign(n, 0);
+    sum.assign(n + 1, 0);
+    for (int i = 1; i < n; ++i) d[i] = (x[i] - x[i - 1]) * scale;
+    for (int i = 0; i < n; ++i) sum[i + 1] = sum[i] + d[i] * d[i];
+  }
+  // The mean square of the jumps within `half` samples of jump i, i itself left out; 0 when
+  // there are none.
+  double Around(int i, int half) const {
+    const int n = static_cast<int>(d.size());
+    const int lo = std::max(1, i - half), hi = std::min(n - 1, i + half);
+    const int count = hi - lo;
+    return count > 0 ? (sum[hi + 1] - sum[lo] - d[i] * d[i]) / count : 0;
+  }
+};
+
+// The first `length` samples of a pitch period of `cycle` samples as the engine mixes it:
+// half the voicing wave of amplitude `voicing` (silent past the cycle), half the shaped
+// recording, which once it has ended keeps giving its last value, halved at every sample.
+Wave MixedWithVoicing(const Wave& shaped, double voicing, int cycle, int length) {
+  Wave y(length);
+  double last = 0;
+  for (int i = 0; i < length; ++i) {
+    const double v =
+        i < cycle ? voicing * (std::sin(2 * Pi * i / cycle) - std::sin(4 * Pi * i / cycle) / 2.5)
+                  : 0;
+    last = i < static_cast<int>(shaped.size()) ? shaped[i] : last / 2;
+    y[i] = 0.5 * (v + last);
+  }
+  return y;
+}
+
+}  // namespace
+
 std::vector<int> Clicks(const Wave& x, double ratio, double rate) {
   const int n = static_cast<int>(x.size());
   std::vector<int> out;
@@ -15,20 +55,14 @@ std::vector<int> Clicks(const Wave& x, double ratio, double rate) {
   double energy = 0;
   for (double v : x) energy += v * v;
   if (energy <= 0) return out;
-  const double scale = 0.1 * 32767 / std::sqrt(energy / n);
-  std::vector<double> d(n, 0), sum(n + 1, 0);
-  for (int i = 1; i < n; ++i) d[i] = (x[i] - x[i - 1]) * scale;
-  for (int i = 0; i < n; ++i) sum[i + 1] = sum[i] + d[i] * d[i];
+  const Jumps jumps(x, 0.1 * 32767 / std::sqrt(energy / n));
   const int half = static_cast<int>(std::lround(0.005 * rate));
   const int merge = static_cast<int>(std::lround(0.002 * rate));
   int last = -merge - 1;
   for (int i = 1; i < n; ++i) {
-    const double jump = std::fabs(d[i]);
+    const double jump = std::fabs(jumps.d[i]);
     if (jump <= 600 || i - last <= merge) continue;
-    const int lo = std::max(1, i - half), hi = std::min(n - 1, i + half);
-    const int count = hi - lo;  // the jump itself left out
-    const double around = count > 0 ? (sum[hi + 1] - sum[lo] - d[i] * d[i]) / count : 0;
-    if (jump > ratio * std::sqrt(std::max(0.0, around))) {
+    if (jump > ratio * std::sqrt(std::max(0.0, jumps.Around(i, half)))) {
       out.push_back(i);
       last = i;
     }
@@ -184,15 +218,7 @@ Wave RenderedPeriod(const Wave& period, double voicing, int hz) {
     }
   }
   const int cycle = static_cast<int>(std::nearbyint(22050.0 / hz));
-  Wave y(cycle);
-  double last = 0;
-  for (int i = 0; i < cycle; ++i) {
-    const double v = voicing * (std::sin(2 * Pi * i / cycle) - std::sin(4 * Pi * i / cycle) / 2.5);
-    // A recording that has ended keeps giving its last value, halved at every sample.
-    last = i < static_cast<int>(p.size()) ? p[i] : last / 2;
-    y[i] = 0.5 * (v + last);
-  }
-  return y;
+  return MixedWithVoicing(p, voicing, cycle, cycle);
 }
 
 void RemoveOffset(Wave& x) {
@@ -209,10 +235,6 @@ void RemoveOffset(Wave& x) {
 void SmoothOnsets(Wave& sound) {
   SoftenSteps(sound, 5, static_cast<int>(std::lround(0.005 * Rate)));
 }
-
-}  // namespace bankrec
-
-namespace bankrec {
 
 Wave ShapedPeriod(const Wave& period, int timbre, int pitch) {
   Wave p = period;
@@ -262,28 +284,17 @@ Wave ShapedPeriod(const Wave& period, int timbre, int pitch) {
 double ExposedJump(const Wave& period, double voicing, int timbre, int pitch) {
   const Wave shaped = ShapedPeriod(period, timbre, pitch);
   const int cycle = static_cast<int>(std::lround(22050.0 / pitch));
+  const Wave one =
+      MixedWithVoicing(shaped, voicing, cycle, std::max(cycle, static_cast<int>(shaped.size())));
   constexpr int Repeats = 4;
   Wave x;
-  for (int r = 0; r < Repeats; ++r) {
-    double last = 0;
-    for (int i = 0; i < std::max(cycle, static_cast<int>(shaped.size())); ++i) {
-      const double v =
-          i < cycle ? voicing * (std::sin(2 * Pi * i / cycle) - std::sin(4 * Pi * i / cycle) / 2.5)
-                    : 0;
-      last = i < static_cast<int>(shaped.size()) ? shaped[i] : last / 2;
-      x.push_back(0.5 * (v + last));
-    }
-  }
-  const int n = static_cast<int>(x.size());
-  std::vector<double> d(n, 0), sum(n + 1, 0);
-  for (int i = 1; i < n; ++i) d[i] = x[i] - x[i - 1];
-  for (int i = 0; i < n; ++i) sum[i + 1] = sum[i] + d[i] * d[i];
+  for (int r = 0; r < Repeats; ++r) x.insert(x.end(), one.begin(), one.end());
+  const Jumps jumps(x, 1);
   const int half = static_cast<int>(std::lround(0.005 * Rate));
   double worst = 0;
-  for (int i = 1; i < n; ++i) {
-    const int lo = std::max(1, i - half), hi = std::min(n - 1, i + half);
-    const double around = (sum[hi + 1] - sum[lo] - d[i] * d[i]) / std::max(1, hi - lo);
-    if (around > 0) worst = std::max(worst, std::fabs(d[i]) / std::sqrt(around));
+  for (int i = 1; i < static_cast<int>(x.size()); ++i) {
+    const double around = jumps.Around(i, half);
+    if (around > 0) worst = std::max(worst, std::fabs(jumps.d[i]) / std::sqrt(around));
   }
   return worst;
 }

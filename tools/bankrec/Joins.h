@@ -63,9 +63,6 @@ void RemoveOffset(Wave& x);
 // them, softened to at most 5 times the step level of the 10 ms around them.
 void SmoothOnsets(Wave& sound);
 
-}  // namespace bankrec
-
-namespace bankrec {
 // A period as the engine's period loop shapes it at `timbre` and pitch setting `pitch`
 // before the voicing mix: cut and faded when longer than the pitch period, else trimmed,
 // ramped or reversed by the timbre.
@@ -75,4 +72,5 @@ Wave ShapedPeriod(const Wave& period, int timbre, int pitch);
 // them at `timbre` and `pitch` with voicing amplitude `voicing`, over the RMS of the jumps
 // in the 10 ms around it: what Clicks compares with its ratio.
 double ExposedJump(const Wave& period, double voicing, int timbre, int pitch);
+
 }  // namespace bankrec
