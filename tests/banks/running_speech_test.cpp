@@ -19,25 +19,6 @@ using namespace banks;
 
 namespace {
 
-// What the recordings have not reached, measured. Lidrena: its 65-87-sample periods sit at
-// the start of pitch periods up to five times longer, on the voicing wave's positive half;
-// the choice that keeps its low-pitch joins from clicking leaves four sentences between
-// -0.5 and -0.6 %, and the choices that keep every sentence within 0.5 % click at 3.5 to
-// 10 per second in the bench's sweep.
-struct Known {
-  int bank;
-  bool offsetOver;  // some sentences beyond 0.5 %
-};
-const Known KnownMisses[] = {
-    {1, true},  // Lidrena
-};
-
-const Known* KnownFor(int bank) {
-  for (const Known& k : KnownMisses)
-    if (k.bank == bank) return &k;
-  return nullptr;
-}
-
 struct Spoken {
   bankrec::RunningVowels vowels;
   std::vector<double> offsets;
@@ -93,8 +74,6 @@ TEST(RunningSpeech, StressedVowelsLieInTheirRegionsAndStayApart) {
 
 TEST(RunningSpeech, NoSentenceCarriesAnOffset) {
   for (int b = 0; b < BankCount; ++b) {
-    const Known* known = KnownFor(b);
-    if (known && known->offsetOver) continue;
     const std::vector<double>& offsets = Readings()[b].offsets;
     for (std::size_t s = 0; s < offsets.size(); ++s)
       EXPECT_LE(std::fabs(offsets[s]), 0.5) << VoiceName(b) << " sentence " << s + 1;
