@@ -475,9 +475,7 @@ int TopHz(int bank) { return bank % 2 ? 238 : 133; }
 
 // The longest period the engine repeats whole at `hz`: longer ones it cuts from both ends
 // to the pitch period and fades over their outer quarters.
-int LongestWholeAt(int hz) {
-  return (static_cast<int>(std::lround(22050.0 / (hz + 1) * 2)) - 1) / 2;
-}
+int LongestWholeAt(int hz) { return (static_cast<int>(CutBytes(hz)) - 1) / 2; }
 
 int LevelIn(int lo, int hi, double frac) {
   return lo + static_cast<int>(std::lround((hi - lo) * std::clamp(frac, 0.0, 1.0)));

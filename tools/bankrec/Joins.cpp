@@ -202,8 +202,12 @@ Wave RotatePhase(const Wave& x, double angle) {
   return y;
 }
 
+double CutBytes(int hz) { return std::nearbyint(22050.0 / (hz + 1) * 2); }
+
+int VoicingCycle(int hz) { return static_cast<int>(std::nearbyint(22050.0 / hz)); }
+
 Wave RenderedPeriod(const Wave& period, double voicing, int hz) {
-  const double bytes = std::nearbyint(22050.0 / (hz + 1) * 2);
+  const double bytes = CutBytes(hz);
   int from = 0, to = static_cast<int>(period.size());
   while (2 * (to - from) >= bytes && to - from > 2) {
     ++from;
@@ -217,7 +221,7 @@ Wave RenderedPeriod(const Wave& period, double voicing, int hz) {
       p[n - 1 - c] *= static_cast<double>(c) / ramp;
     }
   }
-  const int cycle = static_cast<int>(std::nearbyint(22050.0 / hz));
+  const int cycle = VoicingCycle(hz);
   return MixedWithVoicing(p, voicing, cycle, cycle);
 }
 
@@ -238,9 +242,9 @@ void SmoothOnsets(Wave& sound) {
 
 Wave ShapedPeriod(const Wave& period, int timbre, int pitch) {
   Wave p = period;
-  const long bytes = std::lround(22050.0 / (pitch + 1) * 2);
+  const double bytes = CutBytes(pitch);
   bool cut = false;
-  while (2 * static_cast<long>(p.size()) >= bytes && p.size() >= 2) {
+  while (2.0 * static_cast<double>(p.size()) >= bytes && p.size() >= 2) {
     p.pop_back();
     p.erase(p.begin());
     cut = true;
@@ -283,7 +287,7 @@ Wave ShapedPeriod(const Wave& period, int timbre, int pitch) {
 
 double ExposedJump(const Wave& period, double voicing, int timbre, int pitch) {
   const Wave shaped = ShapedPeriod(period, timbre, pitch);
-  const int cycle = static_cast<int>(std::lround(22050.0 / pitch));
+  const int cycle = VoicingCycle(pitch);
   const Wave one =
       MixedWithVoicing(shaped, voicing, cycle, std::max(cycle, static_cast<int>(shaped.size())));
   constexpr int Repeats = 4;

@@ -50,6 +50,11 @@ void Fft(std::vector<std::complex<double>>& a, bool inverse = false);
 // formants of the stretch do too; only the shape of each period changes.
 Wave RotatePhase(const Wave& x, double angle);
 
+// The engine's pitch period at pitch `hz`, each rounded half to even as the engine rounds
+// it: in bytes of the recording it cuts to, and in samples of its voicing wave.
+double CutBytes(int hz);
+int VoicingCycle(int hz);
+
 // One period of a recorded period as the engine's period loop renders it at timbre 0 and
 // pitch `hz`: cut from both ends to the pitch period and faded over its outer quarters when
 // longer, then mixed half and half with the voicing wave of amplitude `voicing`.
