@@ -32,6 +32,7 @@
 #include <iterator>
 #include <map>
 #include <numbers>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -477,6 +478,9 @@ int TopHz(int bank) { return bank % 2 ? 238 : 133; }
 // to the pitch period and fades over their outer quarters.
 int LongestWholeAt(int hz) { return (static_cast<int>(CutBytes(hz)) - 1) / 2; }
 
+// The voicing wave's amplitude in the scale of period `w`, whose peak is recorded at `level`.
+double VoicingFor(const Wave& w, int level) { return Voicing * Peak(w) / (level * 327.67); }
+
 int LevelIn(int lo, int hi, double frac) {
   return lo + static_cast<int>(std::lround((hi - lo) * std::clamp(frac, 0.0, 1.0)));
 }
@@ -656,7 +660,7 @@ class Recorder {
             } else if (share < middle0 - 0.01 || energy < energy0 * 0.98) {
               continue;
             }
-            const double voicing = Voicing * Peak(w) / (level * 327.67);
+            const double voicing = VoicingFor(w, level);
             const double kept = resolved ? moved(w) : 0;
             const double fit =
                 (kept > 0.06 ? 10 + kept : 0) +
@@ -818,7 +822,7 @@ std::vector<int> VowelLengths(int period, int uLongest) {
 // into one.
 bool ReadsAsU(const Wave& u, int level, int topHz) {
   for (int k = 3; k <= 6; ++k) {
-    const Wave p = RenderedPeriod(u, Voicing * Peak(u) / (level * 327.67), topHz * k / 6);
+    const Wave p = RenderedPeriod(u, VoicingFor(u, level), topHz * k / 6);
     Wave run;
     while (run.size() < 1100) run.insert(run.end(), p.begin(), p.end());
     double f1 = 0, f2 = 0;
@@ -1187,7 +1191,7 @@ int main(int argc, char** argv) {
   // noise state from take to take and cannot be started a second time in one process, so
   // only a fresh process makes a voice's bank the same whichever voices are recorded with it.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  std::map<pid_t, int> running;
+  std::set<pid_t> running;
   auto reap = [&] {
     int wstatus = 0;
     const pid_t pid = wait(&wstatus);
@@ -1205,7 +1209,7 @@ int main(int argc, char** argv) {
       break;
     }
     if (pid == 0) _exit(RecordVoice(b, installed, work / std::to_string(b), out));
-    running[pid] = b;
+    running.insert(pid);
   }
   while (!running.empty()) reap();
   for (int b : chosen) {
