@@ -101,6 +101,10 @@ const VoiceDef Voices[Banks] = {
      1.00,
      0.50,
      {}},
+    // Lidrena's vowel periods are as short as the slot table lets them be (65 to 87 samples,
+    // mean 79). Recorded the same way at a mean of 139, its low-pitch sweep came out clean
+    // but for two cells at 0.6 to 0.7 clicks/s; at 79 the best choices measured keep four
+    // cells over 0.5, the worst at 1.3, and raise its energy below 300 Hz.
     {"Lidrena",
      79,
      "formant 1 118 100 120\nformant 2 121 90 120\nformant 3 118 80 120\n"
