@@ -556,13 +556,14 @@ struct Period {
   Wave wave;
   double measured;
   double wrap;
-  double taper;    // share of the period tapered at each edge
-  double exposed;  // the lowest Exposure among the options
+  double taper;  // share of the period tapered at each edge
   PitchFinder::Setting setting;
   // The period smoothed and ready, as cut out of the take turned in phase by different
   // amounts, the best for the formants first.
   std::vector<Wave> options;
   std::vector<double> exposures;  // of each option
+  // The lowest Exposure among the options.
+  double Smoothest() const { return *std::min_element(exposures.begin(), exposures.end()); }
 };
 
 class Recorder {
@@ -715,15 +716,11 @@ class Recorder {
       p.wrap = options.front().wrap;
       p.taper = options.front().taper;
       // Miss weighs each option's joins (JoinPenalty) with what it hears in sentences.
-      double smoothest = 1e18;
-      for (const Option& o : options)
-        if (o.fit < 10 || &o == &options.front()) smoothest = std::min(smoothest, o.exposed);
       for (const Option& o : options)
         if (o.fit < 10 || p.options.empty()) {
           p.options.push_back(o.smoothed);
           p.exposures.push_back(o.exposed);
         }
-      p.exposed = smoothest;
       p.measured = measured;
       p.setting = s;
       if (Peak(p.wave) >= 32767) throw RecordingError(slot + ": the speaker's output clipped");
@@ -950,7 +947,8 @@ double Miss(const std::vector<std::string>& slots, int bank, const fs::path& wav
   if (balance) miss += PeakSpread(slots, bank) / 0.04;
   if (steer.bands > 0) {
     double high = 0;
-    for (int b = 1; b < BandEnergy::Count; ++b) high += std::pow(10, bands.Level(b) / 10);
+    for (int band = 1; band < BandEnergy::Count; ++band)
+      high += std::pow(10, bands.Level(band) / 10);
     miss -= steer.bands * 10 * std::log10(high);
   }
   // Clicks at the low pitches where the timbres that cut a period to 3/4 or 4/5 and fade
@@ -997,7 +995,7 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
         "  %s: period %d (measured %.2f, %d Hz, setting %d), step %.3f, F1 %.0f F2 %.0f, %zu "
         "turns, joins %.2f\n",
         Shown(p.label).c_str(), length, per.measured, per.setting.hz, per.setting.pitch, per.wrap,
-        f1, f2, per.options.size(), per.exposed);
+        f1, f2, per.options.size(), per.Smoothest());
     slots[p.base] = Checked(per.wave, level, slot, p);
     return v != U || ReadsAsU(per.wave, level, TopHz(bank));
   };
@@ -1048,7 +1046,7 @@ std::string RecordBank(int bank, Speaker& speaker, PitchFinder& pitch, const fs:
     turns.push_back({p.base, level, per.options, per.exposures});
     std::printf("  %s: period %zu (measured %.2f), step %.3f, %zu turns, joins %.2f\n",
                 Shown(p.label).c_str(), per.wave.size(), per.measured, per.wrap, per.options.size(),
-                per.exposed);
+                per.Smoothest());
     slots[p.base] = Checked(per.wave, level, slot, p);
   }
 
